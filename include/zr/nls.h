@@ -1,0 +1,127 @@
+// The kernel's national-language services: encoding properties, string
+// managers, transcoding profiles and the locale.
+#pragma once
+
+#include <cstdint>
+
+#include "zr/kernel.h"
+#include "zr/object.h"
+
+extern "C" {
+
+struct zrnlsSM;
+struct zrnlsTP;
+struct zrnlsLocale;
+
+// Properties of an encoding, owned by the kernel (never released by callers).
+struct zrnlsEncodingProps {
+    uint32_t cei;            // +0x00 the encoding index
+    uint32_t unitForm;       // +0x04 2: two-byte units, 3: four-byte units, else bytes
+    uint32_t flags;          // +0x08
+    uint8_t blank;           // +0x0C the blank byte
+    uint8_t reserved0[7];    // +0x0D
+    int8_t maxBytesPerChar;  // +0x14
+    uint8_t reserved1[11];   // +0x15
+};
+static_assert(sizeof(zrnlsEncodingProps) == 32);
+static_assert(offsetof(zrnlsEncodingProps, unitForm) == 0x04);
+static_assert(offsetof(zrnlsEncodingProps, flags) == 0x08);
+static_assert(offsetof(zrnlsEncodingProps, blank) == 0x0C);
+static_assert(offsetof(zrnlsEncodingProps, maxBytesPerChar) == 0x14);
+
+// Character iterator over counted text, moved by zrnlsCharIter.
+struct zrnlsCharIterator {
+    const uint8_t* text;   // +0x00
+    int64_t length;        // +0x08
+    int64_t length2;       // +0x10 the length once more
+    int32_t reserved;      // +0x18
+    int32_t offset;        // +0x1C byte offset of the current character; -9 past the end
+    uint64_t state[4];     // +0x20 the service's own
+};
+static_assert(offsetof(zrnlsCharIterator, length) == 0x08);
+static_assert(offsetof(zrnlsCharIterator, length2) == 0x10);
+static_assert(offsetof(zrnlsCharIterator, offset) == 0x1C);
+inline constexpr int32_t ZRNLS_ITER_END = -9;
+inline constexpr int32_t ZRNLS_ITER_FAILED = -99;
+inline constexpr int32_t ZRNLS_ITER_FROM_START = 0;
+inline constexpr int32_t ZRNLS_ITER_FROM_CURRENT = -999;
+
+// Transcoding request record: 64 bytes, zero-filled by the caller.
+struct zrnlsTranscodeRequest {
+    uint32_t options;      // +0x00 bit 0: the truncation-check flag
+    uint32_t reserved0[3];
+    uint32_t outcome;      // +0x10 bit 0 unrepresentable, bit 1 cut at the capacity
+    uint32_t reserved1[11];
+};
+static_assert(sizeof(zrnlsTranscodeRequest) == 64);
+static_assert(offsetof(zrnlsTranscodeRequest, outcome) == 0x10);
+inline constexpr uint32_t ZRNLS_OUTCOME_UNREPRESENTABLE = 0x1;
+inline constexpr uint32_t ZRNLS_OUTCOME_CUT = 0x2;
+
+// Host statuses of the services.
+inline constexpr uint32_t ZRNLS_S_SUBSTITUTED = 0x803FE808;  // a character was substituted
+inline constexpr uint32_t ZRNLS_S_TRUNCATED = 0x803FE807;    // cut at the capacity
+inline constexpr uint32_t ZRNLS_S_FAILED = 0x803FE806;       // another transcoding failure
+
+struct zrNls;
+struct zrNlsVt {
+    zrObjectVt base;
+    uint32_t (*smCreate)(zrNls* nls, int32_t cei, uint32_t reserved, zrnlsSM** sm);
+    uint32_t (*getEncodingProperties)(zrNls* nls, int32_t cei, const zrnlsEncodingProps** props);
+    zrnlsLocale* (*getLocale)(zrNls* nls);
+    // Zero when text passes between the two encodings unchanged.
+    uint32_t (*needTP)(zrNls* nls, int32_t sourceCei, int32_t targetCei, uint32_t reserved);
+    uint32_t (*byteEstimate)(zrNls* nls, int32_t sourceCei, const void* text, int64_t bytes,
+                             int32_t targetCei, int64_t* needed);
+    zrnlsTP* (*tpCreate)(zrNls* nls, int32_t sourceCei, int32_t targetCei, const void* options,
+                         void* hostHandle);
+    char16_t (*charUpper)(zrNls* nls, char16_t unit, uint32_t reserved);
+    char16_t (*charLower)(zrNls* nls, char16_t unit, uint32_t reserved);
+    uint32_t (*charIsClass)(zrNls* nls, char16_t unit, uint32_t classMask);
+};
+struct zrNls {
+    const zrNlsVt* vt;
+    const zrKernelTable* kernel;  // the kernel table that made this object
+    void* udb;                    // handle of the zrnlsudb extension, once loaded
+};
+
+struct zrnlsSMVt {
+    zrObjectVt base;
+    uint32_t (*numChars)(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t reserved,
+                         int64_t* count);
+    uint32_t (*blankPad)(zrnlsSM* sm, void* destination, int64_t bytes, uint32_t reserved,
+                         int64_t* written);
+    uint32_t (*isBlank)(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t reserved);
+    // 0, or ZRNLS_S_TRUNCATED when cut (at a character boundary) at the capacity.
+    uint32_t (*move)(zrnlsSM* sm, const void* source, int64_t bytes, void* destination,
+                     int64_t capacity, int64_t* written, uint32_t check);
+    int32_t (*charIter)(zrnlsSM* sm, zrnlsCharIterator* iterator, int32_t origin, int64_t count,
+                        uint32_t reserved);
+    int64_t (*charsBytes)(zrnlsSM* sm, zrnlsCharIterator* iterator, int64_t n, uint32_t reserved);
+    // Byte length without trailing blanks (mode 1: trailing white space).
+    int64_t (*trimLength)(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t mode);
+};
+struct zrnlsSM {
+    const zrnlsSMVt* vt;
+};
+
+struct zrnlsTPVt {
+    zrObjectVt base;
+    uint32_t (*transcode)(zrnlsTP* tp, const void* source, int64_t bytes, void* destination,
+                          int64_t capacity, int64_t* written, zrnlsTranscodeRequest* request);
+    uint32_t (*transcodeStream)(zrnlsTP* tp, const void* source, int64_t bytes, void* destination,
+                                int64_t capacity, int64_t* written, void* streamState,
+                                zrnlsTranscodeRequest* request);
+};
+struct zrnlsTP {
+    const zrnlsTPVt* vt;
+};
+
+struct zrnlsLocaleVt {
+    zrObjectVt base;
+};
+struct zrnlsLocale {
+    const zrnlsLocaleVt* vt;
+};
+
+}  // extern "C"
