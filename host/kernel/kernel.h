@@ -29,8 +29,8 @@ public:
     Kernel(const Kernel&) = delete;
     Kernel& operator=(const Kernel&) = delete;
 
-    const zrKernelTable* table() const { return &table_; }
-    zrKernelTable* mutableTable() { return &table_; }
+    const zrKernelTable* table() const { return &box_.table; }
+    zrKernelTable* mutableTable() { return &box_.table; }
     static Kernel& of(const zrKernelTable* table);
 
     // Pools.
@@ -75,7 +75,12 @@ private:
     static void* tableLoadExtension(const zrKernelTable*, const char16_t*, uint32_t, void*);
     static zrTaskId tableCurrentTask(const zrKernelTable*);
 
-    zrKernelTable table_{};  // first member: Kernel::of finds the kernel from the table
+    // The table handed to the modules, followed by the way back to its kernel.
+    struct TableBox {
+        zrKernelTable table;
+        Kernel* kernel;
+    };
+    TableBox box_{};
     mutable std::mutex mutex_;
     std::set<Pool*> pools_;
     std::atomic<uint64_t> allocations_{0};

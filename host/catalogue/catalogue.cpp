@@ -1,0 +1,57 @@
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zrhost {
+namespace {
+
+// Keep each group in code order.
+constexpr MessageInfo kMessages[] = {
+    // Host statuses that are also reported as messages.
+    {0x803FC002, "", "Out of memory."},
+    {0x803FC003, "", "A required service is not available."},
+    {0x803FE809, "", "The text contains a character that is not valid in its encoding."},
+    {0x803FE841, "", "The position lies beyond the end of the text."},
+
+    // Runtime messages.
+    {0x817FF1A5, "", "Warning: a character could not be represented in the target encoding and was replaced."},
+    {0x817FF1B2, "", "Warning: the national-language services reported an incomplete character."},
+    {0x817FF2B8, "T", "%1."},
+    {0x817FF2C0, "I", "The character encoding index %1 is not valid."},
+    {0x817FF382, "", "A character could not be represented in the target encoding."},
+    {0x817FF410, "TI", "The service %1 failed with status %2."},
+    {0x817FF419, "T", "The service %1 is not available."},
+    {0x817FF455, "", "The runtime context has no message reporter."},
+
+    // Messages of the find and replace packages.
+    {0x927FF801, "", "There is no usable regular expression."},
+    {0x927FF802, "", "There is no current match."},
+    {0x927FF803, "T", "The regular expression %1 could not be compiled."},
+    {0x927FF804, "", "The subject's encoding does not fit the regular expression."},
+    {0x927FF806, "T", "The match or depth limit was reached with the regular expression %1."},
+    {0x927FF807, "", "The regular-expression engine failed."},
+    {0x927FF808, "", "The string could not be transcoded into the common encoding."},
+    {0x927FF809, "T", "The regular expression %1 is not valid text in its encoding."},
+    {0x927FF80A, "", "The group number is out of range."},
+    {0x927FF80B, "", "The start offset is negative."},
+    {0x927FF80C, "", "A required argument is missing."},
+    {0x927FF80D, "", "The number of replacements is below -1."},
+    {0x927FF80E, "", "The number of replacements -1 is not allowed."},
+    {0x927FF80F, "", "The expression is not a valid substitution."},
+    {0x927FF810, "", "The string could not be copied."},
+};
+
+}  // namespace
+
+const MessageInfo* findMessage(uint32_t code) {
+    for (const auto& m : kMessages)
+        if (m.code == code) return &m;
+    return nullptr;
+}
+
+std::vector<MessageInfo> allMessages() {
+    return {std::begin(kMessages), std::end(kMessages)};
+}
+
+}  // namespace zrhost
