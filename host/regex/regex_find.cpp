@@ -1,0 +1,175 @@
+// Finding a match and answering the group queries about it.
+#include <cstring>
+
+#include "hx3/string.h"
+#include "regex/forced_results.h"
+#include "regex/regex_object.h"
+#include "regex/string_writer.h"
+#include "regex/utf8_text.h"
+
+namespace zrhost::regex {
+namespace {
+
+const uint8_t kEmptyText[1] = {0};
+
+// Keeps the match that runMatch left in the match data: the group offsets and
+// a copy of the subject bytes that span every group that took part.
+int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_t startChar) {
+    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(object->matchData);
+    size_t count = object->offsets.size();
+    std::memcpy(object->offsets.data(), vector, count * sizeof(PCRE2_SIZE));
+    size_t low = vector[0];
+    size_t high = vector[1];
+    for (size_t i = 0; i < count; i += 2) {
+        if (vector[i] == PCRE2_UNSET) continue;
+        if (vector[i] < low) low = vector[i];
+        if (vector[i + 1] > high) high = vector[i + 1];
+    }
+    object->span.size = 0;
+    if (!object->span.reserve(high - low + 1)) return ZREPCRE_NO_MEMORY;
+    object->span.append(text + low, high - low, high - low);
+    object->spanStart = low;
+    // Only the stretch between the start offset and the match is counted now;
+    // the groups' positions are counted when they are asked for.
+    size_t matchStart = vector[0];
+    if (object->cei != HX3_CEI_COMMON)
+        object->matchStartChar = static_cast<int64_t>(matchStart);
+    else if (matchStart >= start)
+        object->matchStartChar = startChar + static_cast<int64_t>(utf8::countChars(text, start, matchStart));
+    else
+        object->matchStartChar = startChar - static_cast<int64_t>(utf8::countChars(text, matchStart, start));
+    object->matched = true;
+    return 0;
+}
+
+// Character position of a byte offset of the last match.
+int64_t charPosition(const RegexObject* object, size_t offset) {
+    if (object->cei != HX3_CEI_COMMON) return static_cast<int64_t>(offset);
+    size_t matchStart = object->offsets[0];
+    const uint8_t* span = object->span.data;
+    size_t base = object->spanStart;
+    if (offset >= matchStart)
+        return object->matchStartChar +
+               static_cast<int64_t>(utf8::countChars(span, matchStart - base, offset - base));
+    return object->matchStartChar -
+           static_cast<int64_t>(utf8::countChars(span, offset - base, matchStart - base));
+}
+
+// Checks a group query: 0 with the group's byte offsets, or an engine code.
+int32_t groupOffsets(const RegexObject* object, int32_t group, size_t* start, size_t* end) {
+    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
+    if (!object->matched) return ZREPCRE_NO_MATCH_STATE;
+    if (group < 0 || static_cast<uint32_t>(group) > object->groups) return ZREPCRE_GROUP_RANGE;
+    size_t i = 2 * static_cast<size_t>(group);
+    if (object->offsets[i] == PCRE2_UNSET) return ZREPCRE_GROUP_UNSET;
+    *start = object->offsets[i];
+    *end = object->offsets[i + 1];
+    if (*end < *start) *end = *start;  // only \K in a lookaround could do this
+    return 0;
+}
+
+}  // namespace
+
+int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start,
+                 uint32_t options) {
+    int rc = pcre2_match(object->code, text, bytes, start, options, object->matchData,
+                         object->matchContext);
+    if (rc > 0) return rc;
+    switch (rc) {
+    case PCRE2_ERROR_NOMATCH:
+        return 0;
+    case PCRE2_ERROR_MATCHLIMIT:
+    case PCRE2_ERROR_DEPTHLIMIT:
+    case PCRE2_ERROR_HEAPLIMIT:
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+        return ZREPCRE_LIMIT;
+    case PCRE2_ERROR_NOMEMORY:
+        return ZREPCRE_NO_MEMORY;
+    default:
+        return ZREPCRE_INTERNAL;  // 0 (a too short vector) is one of these
+    }
+}
+
+int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
+                    size_t* bytes) {
+    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
+    if (subject == nullptr) return ZREPCRE_INTERNAL;
+    if (subject->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
+    if (subject->curlen < 0) return ZREPCRE_BAD_TEXT;  // a missing value is no text
+    *bytes = static_cast<size_t>(subject->curlen);
+    if (*bytes > 0 && subject->s == nullptr) return ZREPCRE_INTERNAL;
+    *text = *bytes ? subject->s : kEmptyText;
+    return 0;
+}
+
+int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
+    int64_t forced;
+    if (takeForcedResult("find", &forced)) return forced;
+    RegexObject* object = objectOf(re);
+    object->matched = false;
+    const uint8_t* text;
+    size_t bytes;
+    if (int32_t rc = subjectText(object, subject, &text, &bytes)) return rc;
+    if (start < 0) return ZREPCRE_NEGATIVE_OFFSET;
+
+    size_t byteStart;
+    if (object->cei == HX3_CEI_COMMON) {
+        if (!utf8::advanceChars(text, bytes, 0, static_cast<uint64_t>(start), &byteStart))
+            return ZREPCRE_OFFSET_PAST_END;
+    } else {
+        if (static_cast<uint64_t>(start) > bytes) return ZREPCRE_OFFSET_PAST_END;
+        byteStart = static_cast<size_t>(start);
+    }
+    int32_t rc = runMatch(object, text, bytes, byteStart, 0);
+    if (rc == 0) return ZREPCRE_NO_MATCH;
+    if (rc < 0) return rc;
+    if (int32_t kept = keepMatch(object, text, byteStart, start)) return kept;
+    return object->matchStartChar;
+}
+
+int32_t regexGroupText(zrRegex* re, _HX3String* result, int32_t group) {
+    int64_t forced;
+    if (takeForcedResult("groupText", &forced)) return static_cast<int32_t>(forced);
+    RegexObject* object = objectOf(re);
+    size_t start, end;
+    if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
+    if (result == nullptr) return ZREPCRE_INTERNAL;
+    const uint8_t* text = object->span.data + (start - object->spanStart);
+    int64_t stored = storeText(result, text, end - start, object->cei);
+    if (stored < 0) return static_cast<int32_t>(stored);
+    uint64_t chars = object->cei == HX3_CEI_COMMON
+                         ? utf8::countChars(text, 0, static_cast<size_t>(stored))
+                         : static_cast<uint64_t>(stored);
+    return static_cast<int32_t>(chars);
+}
+
+int64_t regexGroupStart(zrRegex* re, int32_t group) {
+    int64_t forced;
+    if (takeForcedResult("groupStart", &forced)) return forced;
+    RegexObject* object = objectOf(re);
+    size_t start, end;
+    if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
+    return charPosition(object, start);
+}
+
+int64_t regexGroupEnd(zrRegex* re, int32_t group) {
+    int64_t forced;
+    if (takeForcedResult("groupEnd", &forced)) return forced;
+    RegexObject* object = objectOf(re);
+    size_t start, end;
+    if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
+    return charPosition(object, end);
+}
+
+int64_t regexGroupLength(zrRegex* re, int32_t group) {
+    int64_t forced;
+    if (takeForcedResult("groupLength", &forced)) return forced;
+    RegexObject* object = objectOf(re);
+    size_t start, end;
+    if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
+    if (object->cei != HX3_CEI_COMMON) return static_cast<int64_t>(end - start);
+    size_t base = object->spanStart;
+    return static_cast<int64_t>(utf8::countChars(object->span.data, start - base, end - base));
+}
+
+}  // namespace zrhost::regex

@@ -1,0 +1,69 @@
+// The engine's regular-expression object behind zrRegex, and its operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "regex/engine_memory.h"
+#include "regex/expression_syntax.h"
+#include "zr/regex.h"
+
+namespace zrhost::regex {
+
+struct RegexObject {
+    zrRegex base;  // first member: the object's address is the zrRegex's
+
+    // Made once with the object, in engine memory.
+    pcre2_general_context* general = nullptr;
+    pcre2_compile_context* compileContext = nullptr;
+    pcre2_match_context* matchContext = nullptr;
+    pcre2_jit_stack* jitStack = nullptr;  // null when there is no JIT
+
+    // The compiled expression; code is null when nothing is compiled.
+    pcre2_code* code = nullptr;
+    pcre2_match_data* matchData = nullptr;
+    int32_t cei = 0;          // encoding of the expression, and of every text searched
+    uint32_t groups = 0;      // capture groups of the pattern
+    bool substitution = false;
+    bool global = false;
+    Replacement replacement;
+
+    // The last match, kept apart from the subject so that the group queries
+    // need nothing of it: the subject bytes that hold every group, the byte
+    // offsets of the groups in the subject, and the match's character position.
+    bool matched = false;
+    EngineBuffer span{};
+    size_t spanStart = 0;
+    int64_t matchStartChar = 0;
+    std::vector<PCRE2_SIZE> offsets;  // 2 per group, group 0 first
+
+    ~RegexObject();
+};
+
+inline RegexObject* objectOf(zrRegex* re) { return reinterpret_cast<RegexObject*>(re); }
+
+// Forgets the compiled expression and the last match.
+void discardCompiled(RegexObject* object);
+
+// One pcre2_match on text[0, bytes) from byte `start`: the match count (above 0),
+// 0 for no match, or an engine code.
+int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start,
+                 uint32_t options);
+
+// The subject's bytes when it fits the object: 0, or an engine code.
+int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
+                    size_t* bytes);
+
+// The operations of the object's table.
+int32_t regexCompile(zrRegex* re, const _HX3String* expression, uint32_t flags);
+int32_t regexCompileSubst(zrRegex* re, const _HX3String* expression);
+int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start);
+int32_t regexGroupText(zrRegex* re, _HX3String* result, int32_t group);
+int64_t regexGroupStart(zrRegex* re, int32_t group);
+int64_t regexGroupEnd(zrRegex* re, int32_t group);
+int64_t regexGroupLength(zrRegex* re, int32_t group);
+int32_t regexApply(zrRegex* re, _HX3String* subject, int32_t reserved);
+int32_t regexApplyTimes(zrRegex* re, _HX3String* subject, int32_t times);
+
+}  // namespace zrhost::regex
