@@ -1,0 +1,170 @@
+#include "nls/conversion.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "nls/converters.h"
+
+namespace zrhost {
+namespace {
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// ICU leaves -1 for units that continue the character before them.
+void settleOffsets(std::vector<int32_t>& offsets, size_t from, size_t to, int32_t base) {
+    for (size_t i = from; i < to; ++i) {
+        if (offsets[i] >= 0)
+            offsets[i] += base;
+        else
+            offsets[i] = i ? offsets[i - 1] : 0;
+    }
+}
+
+}  // namespace
+
+bool decodeWithOffsets(const Encoding& encoding, const uint8_t* bytes, size_t n, bool flush,
+                       Decoded& out) {
+    out = Decoded{};
+    if (n == 0) return true;
+    if (n > INT32_MAX / 2) return false;
+    SubstitutionFlag flag;
+    flag.unitBytes = sizeof(char16_t);
+    ConverterLease lease(encoding, &flag);
+    UConverter* converter = lease.get();
+    if (!converter) return false;
+
+    out.text.resize(2 * n + 16);
+    out.offsets.resize(out.text.size());
+    const char* start = reinterpret_cast<const char*>(bytes);
+    const char* source = start;
+    size_t produced = 0;
+    for (;;) {
+        flag.base = out.text.data();
+        UChar* target = out.text.data() + produced;
+        const char* callStart = source;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(converter, &target, out.text.data() + out.text.size(), &source, start + n,
+                       out.offsets.data() + produced, flush, &error);
+        size_t now = static_cast<size_t>(target - out.text.data());
+        settleOffsets(out.offsets, produced, now, static_cast<int32_t>(callStart - start));
+        produced = now;
+        if (error == U_BUFFER_OVERFLOW_ERROR) {
+            out.text.resize(out.text.size() * 2);
+            out.offsets.resize(out.text.size());
+            continue;
+        }
+        if (U_FAILURE(error)) return false;
+        break;
+    }
+    out.text.resize(produced);
+    out.offsets.resize(produced);
+    if (!flush) {
+        UErrorCode error = U_ZERO_ERROR;
+        int32_t pending = ucnv_toUCountPending(converter, &error);
+        out.pending = U_SUCCESS(error) && pending > 0 ? static_cast<size_t>(pending) : 0;
+    }
+    out.firstSubstitution = flag.first;
+    return true;
+}
+
+bool encodeWithOffsets(const Encoding& encoding, const char16_t* units, size_t n, Encoded& out) {
+    out = Encoded{};
+    if (n == 0) return true;
+    if (n > INT32_MAX / 8) return false;
+    SubstitutionFlag flag;
+    ConverterLease lease(encoding, &flag);
+    UConverter* converter = lease.get();
+    if (!converter) return false;
+
+    out.bytes.resize(UCNV_GET_MAX_BYTES_FOR_STRING(n, ucnv_getMaxCharSize(converter)));
+    out.offsets.resize(out.bytes.size());
+    const UChar* source = units;
+    size_t produced = 0;
+    for (;;) {
+        flag.base = out.bytes.data();
+        char* target = out.bytes.data() + produced;
+        const UChar* callStart = source;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter, &target, out.bytes.data() + out.bytes.size(), &source,
+                         units + n, out.offsets.data() + produced, true, &error);
+        size_t now = static_cast<size_t>(target - out.bytes.data());
+        settleOffsets(out.offsets, produced, now, static_cast<int32_t>(callStart - units));
+        produced = now;
+        if (error == U_BUFFER_OVERFLOW_ERROR) {
+            out.bytes.resize(out.bytes.size() * 2);
+            out.offsets.resize(out.bytes.size());
+            continue;
+        }
+        if (U_FAILURE(error)) return false;
+        break;
+    }
+    out.bytes.resize(produced);
+    out.offsets.resize(produced);
+    out.firstSubstitution = flag.first;
+    return true;
+}
+
+Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
+                   uint8_t* destination, size_t capacity, bool stream) {
+    Conversion result;
+    Decoded decoded;
+    Encoded encoded;
+    if (!decodeWithOffsets(source, bytes, n, !stream, decoded) ||
+        !encodeWithOffsets(target, decoded.text.data(), decoded.text.size(), encoded)) {
+        result.outcome = kOutcomeFailed;
+        return result;
+    }
+    size_t total = encoded.bytes.size();
+    size_t cut = total;
+    if (total > capacity) {
+        // Back off to the first byte of the character that does not fit.
+        cut = capacity;
+        while (cut > 0 && encoded.offsets[cut] == encoded.offsets[cut - 1]) --cut;
+        result.outcome |= ZRNLS_OUTCOME_CUT;
+    }
+    // A substitution counts only when it lies in what is written.
+    size_t firstBad = encoded.firstSubstitution;
+    if (decoded.firstSubstitution != kNone) {
+        auto unit = static_cast<int32_t>(decoded.firstSubstitution);
+        auto at = std::lower_bound(encoded.offsets.begin(), encoded.offsets.end(), unit);
+        firstBad = std::min(firstBad, static_cast<size_t>(at - encoded.offsets.begin()));
+    }
+    if (firstBad < cut) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+    if (cut > 0) std::memmove(destination, encoded.bytes.data(), cut);
+    result.written = cut;
+    if (cut < total)
+        result.consumed = static_cast<size_t>(decoded.offsets[static_cast<size_t>(encoded.offsets[cut])]);
+    else
+        result.consumed = n - decoded.pending;
+    return result;
+}
+
+bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
+                     size_t n, size_t& length) {
+    Decoded decoded;
+    Encoded encoded;
+    if (!decodeWithOffsets(source, bytes, n, true, decoded) ||
+        !encodeWithOffsets(target, decoded.text.data(), decoded.text.size(), encoded))
+        return false;
+    length = encoded.bytes.size();
+    return true;
+}
+
+std::u16string decode(int32_t cei, const void* bytes, size_t n, bool* ok) {
+    const Encoding* encoding = findEncoding(cei);
+    Decoded decoded;
+    bool done = encoding && decodeWithOffsets(*encoding, static_cast<const uint8_t*>(bytes), n, true, decoded);
+    if (ok) *ok = done;
+    return done ? std::move(decoded.text) : std::u16string();
+}
+
+std::string encode(int32_t cei, std::u16string_view text, bool* ok) {
+    const Encoding* encoding = findEncoding(cei);
+    Encoded encoded;
+    bool done = encoding && encodeWithOffsets(*encoding, text.data(), text.size(), encoded);
+    if (ok) *ok = done;
+    return done ? std::move(encoded.bytes) : std::string();
+}
+
+}  // namespace zrhost

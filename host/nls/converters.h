@@ -1,0 +1,38 @@
+// ICU converters of the known encodings, handed out one caller at a time
+// from a process-wide free list, with callbacks that substitute and note
+// each unrepresentable or malformed character.
+#pragma once
+
+#include <unicode/ucnv.h>
+
+#include "nls/encodings.h"
+
+namespace zrhost {
+
+// Notes where a callback first substituted a character: the index, in
+// output units of `unitBytes` bytes, from `base` (the output buffer).
+struct SubstitutionFlag {
+    const void* base = nullptr;
+    size_t unitBytes = 1;
+    size_t first = static_cast<size_t>(-1);
+    bool any() const { return first != static_cast<size_t>(-1); }
+    void note(const void* at);
+};
+
+// One converter, reset, for the lifetime of the lease. get() is null when
+// ICU could not open the converter.
+class ConverterLease {
+public:
+    ConverterLease(const Encoding& encoding, SubstitutionFlag* flag);
+    ~ConverterLease();
+    ConverterLease(const ConverterLease&) = delete;
+    ConverterLease& operator=(const ConverterLease&) = delete;
+
+    UConverter* get() const { return converter_; }
+
+private:
+    const Encoding& encoding_;
+    UConverter* converter_;
+};
+
+}  // namespace zrhost
