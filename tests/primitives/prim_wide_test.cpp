@@ -56,7 +56,7 @@ TEST(PrimWide, SpanBuildsMatchAScanOnRandomAlignedAndUnalignedTexts) {
                 std::vector<char16_t> units(static_cast<size_t>(n > 0 ? n : 0), u' ');
                 for (int k = 0; k < strangers && n > 0; ++k)
                     units[static_cast<size_t>(randomIndex(n))] = static_cast<char16_t>(0x2000 + randomByte(3));
-                std::memcpy(text, units.data(), 2 * units.size());
+                if (!units.empty()) std::memcpy(text, units.data(), 2 * units.size());
                 int64_t expect = -1;
                 for (size_t i = 0; i < units.size(); ++i)
                     if (units[i] != u' ') { expect = static_cast<int64_t>(i); break; }
