@@ -74,6 +74,27 @@ TEST_F(CharsCase, LowerAndUpperWithoutServicesFollowTheOlderData) {
     EXPECT_EQ(nls.calls(), 0);
 }
 
+TEST_F(CharsCase, RunsOfTheOlderDataMapByTheirOffset) {
+    const struct {
+        char16_t first, last;
+        void (*map)(char16_t*, int64_t);
+        int offset;
+    } runs[] = {
+        {0x10A0, 0x10C5, zrWLower, 0x30},  {0x10D0, 0x10F5, zrWUpper, 0},
+        {0x1F80, 0x1F87, zrWUpper, 8},     {0x1F90, 0x1F97, zrWUpper, 8},
+        {0x1FA0, 0x1FA7, zrWUpper, 8},     {0x1F88, 0x1F8F, zrWLower, -8},
+        {0x1FB3, 0x1FB3, zrWUpper, 9},     {0x1FC3, 0x1FC3, zrWUpper, 9},
+        {0x1FF3, 0x1FF3, zrWUpper, 9},     {0x2160, 0x216F, zrWLower, 0x10},
+        {0x24B6, 0x24CF, zrWLower, 26},    {0xFF21, 0xFF3A, zrWLower, 0x20},
+        {0x2170, 0x217F, zrWUpper, -0x10}, {0x24D0, 0x24E9, zrWUpper, -26},
+        {0xFF41, 0xFF5A, zrWUpper, -0x20},
+    };
+    for (const auto& run : runs) {
+        for (char16_t u = run.first; u <= run.last; ++u)
+            EXPECT_EQ(mapped(run.map, u), u + run.offset) << "U+" << std::hex << static_cast<int>(u);
+    }
+}
+
 TEST_F(CharsCase, WithServicesAsciiStaysBuiltInAndTheRestGoesToThem) {
     withServices();
     EXPECT_EQ(mapped(zrWLower, u'A'), u'a');
