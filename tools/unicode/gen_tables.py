@@ -74,8 +74,10 @@ UPPER_CHANGES, LOWER_CHANGES = 671, 706
 UPPER_PAIRS, LOWER_PAIRS = 20, 19
 EXCEPTION = -128
 
-# Where the older data differs from 3.0 (for characters that existed before it):
-# mappings that it did not have (mostly ones that do not map back), ...
+# The data before 3.0 is not among the inputs: these lists give where it differs
+# from 3.0 for the characters that existed before it, as the sizes above and
+# the tests' marks record it. Mappings that it did not have (ones that do not
+# map back to their source, and U+01DD, whose capital maps to U+0258), ...
 OLDER_UPPER_ABSENT = [0x01DD, 0x03C2, 0x03D0, 0x03D1, 0x03D5, 0x03D6, 0x03F0, 0x03F1, 0x03F2,
                       0x1E9B]
 OLDER_LOWER_ABSENT = [0x2126, 0x212A, 0x212B]
@@ -83,7 +85,9 @@ OLDER_LOWER_ABSENT = [0x2126, 0x212A, 0x212B]
 OLDER_UPPER_EXTRA = {0x0258: 0x018E}
 OLDER_LOWER_EXTRA = {0x018E: 0x0258, **{0x10A0 + i: 0x10D0 + i for i in range(38)}}
 # ... and units whose delta does not fit and that have no pair in the exception
-# list: they are marked for the list but stay as they are.
+# list: they are marked for the list (and so counted among the table's units)
+# but stay as they are. Of the IPA letters these are the contested pairs
+# U+0189/U+0256, U+019F/U+0275 and U+01A6/U+0280.
 OLDER_UPPER_UNPAIRED = [0x00B5, 0x0131, 0x0256, 0x0275, 0x0280, 0x1FBE]
 OLDER_LOWER_UNPAIRED = [0x0130, 0x0189, 0x019F, 0x01A6]
 
