@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zrhost::utf8 {
 namespace {
 
@@ -48,6 +52,106 @@ inline size_t decode(const uint8_t* p, const uint8_t* end, bool* wellFormed) {
     return n;
 }
 
+constexpr ptrdiff_t kBlock = 16;
+
+// True when the 64 bytes at p are all ASCII.
+__attribute__((always_inline)) inline bool ascii64(const uint8_t* p) {
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                               _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(any) == 0;
+#else
+    uint64_t words[8];
+    std::memcpy(words, p, sizeof words);
+    uint64_t any = 0;
+    for (uint64_t w : words) any |= w;
+    return (any & kHighBits) == 0;
+#endif
+}
+
+#if defined(__SSE2__)
+
+inline __m128i atLeast(__m128i v, uint8_t k) {
+    __m128i bound = _mm_set1_epi8(static_cast<char>(k));
+    return _mm_cmpeq_epi8(_mm_max_epu8(v, bound), v);
+}
+inline __m128i equal(__m128i v, uint8_t k) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(k))); }
+
+#endif
+
+// Well-formed text from p (which starts a character) on, 16 bytes at a time,
+// while at least 16 bytes are left and, for a walk, no more than `most`
+// characters are passed. Answers the bytes passed, up to a character
+// boundary, and their characters in *chars; stops early at anything
+// ill-formed, which the caller decodes one character at a time.
+inline size_t wellFormedRun(const uint8_t* p, const uint8_t* end, uint64_t* chars,
+                            uint64_t most = UINT64_MAX) {
+    const uint8_t* q = p;
+    uint64_t total = 0;
+    unsigned tail = 0;  // bytes of a character that the last block left unfinished
+    while (end - q >= kBlock && most - total >= static_cast<uint64_t>(kBlock)) {
+        if (tail == 0 && end - q >= 4 * kBlock && most - total >= static_cast<uint64_t>(4 * kBlock) &&
+            ascii64(q)) {
+            q += 4 * kBlock;
+            total += 4 * kBlock;
+            continue;
+        }
+#if defined(__SSE2__)
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (tail == 0 && _mm_movemask_epi8(v) == 0) {
+            q += kBlock;
+            total += kBlock;
+            continue;
+        }
+        // The bytes one, two and three places back; nothing before the run.
+        __m128i v1, v2, v3;
+        if (q == p) {
+            v1 = _mm_slli_si128(v, 1);
+            v2 = _mm_slli_si128(v, 2);
+            v3 = _mm_slli_si128(v, 3);
+        } else {
+            v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1));
+            v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 2));
+            v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 3));
+        }
+        __m128i cont = equal(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), 0x80);
+        __m128i lead2 = atLeast(v, 0xC0);
+        // Continuation bytes exactly where the lead bytes before them ask for them.
+        __m128i expected =
+            _mm_or_si128(atLeast(v1, 0xC0), _mm_or_si128(atLeast(v2, 0xE0), atLeast(v3, 0xF0)));
+        __m128i bad = _mm_xor_si128(expected, cont);
+        // Bytes that never occur: C0, C1, F5 to FF.
+        bad = _mm_or_si128(bad, _mm_andnot_si128(atLeast(v, 0xC2), lead2));
+        bad = _mm_or_si128(bad, atLeast(v, 0xF5));
+        // Second bytes out of range: overlong forms, surrogates, beyond U+10FFFF.
+        __m128i from90 = atLeast(v, 0x90);
+        __m128i fromA0 = atLeast(v, 0xA0);
+        bad = _mm_or_si128(bad, _mm_andnot_si128(fromA0, equal(v1, 0xE0)));
+        bad = _mm_or_si128(bad, _mm_and_si128(fromA0, equal(v1, 0xED)));
+        bad = _mm_or_si128(bad, _mm_andnot_si128(from90, equal(v1, 0xF0)));
+        bad = _mm_or_si128(bad, _mm_and_si128(from90, equal(v1, 0xF4)));
+        if (_mm_movemask_epi8(bad) != 0) break;
+        unsigned starts = ~static_cast<unsigned>(_mm_movemask_epi8(cont)) & 0xFFFFu;
+        total += static_cast<uint64_t>(__builtin_popcount(starts));
+        q += kBlock;
+        unsigned l2 = static_cast<unsigned>(_mm_movemask_epi8(lead2));
+        unsigned l3 = static_cast<unsigned>(_mm_movemask_epi8(atLeast(v, 0xE0)));
+        unsigned l4 = static_cast<unsigned>(_mm_movemask_epi8(atLeast(v, 0xF0)));
+        tail = (l2 & 0x8000) ? 1 : (l3 & 0x4000) ? 2 : (l4 & 0x2000) ? 3 : 0;
+#else
+        break;
+#endif
+    }
+    if (tail) {
+        // Hand the unfinished character back: it was counted at its lead byte.
+        q -= tail;
+        total -= 1;
+    }
+    *chars = total;
+    return static_cast<size_t>(q - p);
+}
+
 }  // namespace
 
 size_t charLength(const uint8_t* p, const uint8_t* end) {
@@ -59,9 +163,11 @@ bool isValid(const uint8_t* data, size_t bytes) {
     const uint8_t* p = data;
     const uint8_t* end = data + bytes;
     while (p < end) {
-        if (end - p >= 8 && asciiWord(p)) {
-            p += 8;
-            continue;
+        if (end - p >= kBlock) {
+            uint64_t chars;
+            size_t run = wellFormedRun(p, end, &chars);
+            p += run;
+            if (run) continue;
         }
         bool wellFormed;
         p += decode(p, end, &wellFormed);
@@ -75,9 +181,20 @@ uint64_t countChars(const uint8_t* data, size_t from, size_t to) {
     const uint8_t* end = data + to;
     uint64_t chars = 0;
     while (p < end) {
-        if (end - p >= 8 && asciiWord(p)) {
-            p += 8;
-            chars += 8;
+        if (end - p >= kBlock) {
+            uint64_t inBlock;
+            size_t bytes = wellFormedRun(p, end, &inBlock);
+            if (bytes) {
+                p += bytes;
+                chars += inBlock;
+                continue;
+            }
+            // Something ill-formed: decode the next block's worth one by one.
+            const uint8_t* stop = p + kBlock;
+            while (p < stop) {
+                p += charLength(p, end);
+                ++chars;
+            }
             continue;
         }
         p += charLength(p, end);
@@ -90,10 +207,15 @@ bool advanceChars(const uint8_t* data, size_t bytes, size_t from, uint64_t chars
     const uint8_t* p = data + from;
     const uint8_t* end = data + bytes;
     while (chars > 0 && p < end) {
-        if (chars >= 8 && end - p >= 8 && asciiWord(p)) {
-            p += 8;
-            chars -= 8;
-            continue;
+        // A block holds at most as many characters as bytes.
+        if (chars >= static_cast<uint64_t>(kBlock) && end - p >= kBlock) {
+            uint64_t inBlock;
+            size_t run = wellFormedRun(p, end, &inBlock, chars);
+            if (run) {
+                p += run;
+                chars -= inBlock;
+                continue;
+            }
         }
         p += charLength(p, end);
         --chars;
