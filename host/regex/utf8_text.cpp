@@ -5,18 +5,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zrhost::utf8 {
 namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// Bytes at p that hold only ASCII, 8 at a time.
-inline bool asciiWord(const uint8_t* p) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & kHighBits) == 0;
-}
 
 // Allowed range of the second byte after a lead byte, and the sequence length.
 struct LeadRule {
@@ -54,21 +50,62 @@ inline size_t decode(const uint8_t* p, const uint8_t* end, bool* wellFormed) {
 
 constexpr ptrdiff_t kBlock = 16;
 
-// True when the 64 bytes at p are all ASCII.
-__attribute__((always_inline)) inline bool ascii64(const uint8_t* p) {
+// Each asciiChunks... answers the bytes of ASCII at p in whole 64-byte
+// chunks, looking at no more than `most` bytes.
+#if !defined(__SSE2__)
+size_t asciiChunksPortable(const uint8_t* p, size_t most) {
+    size_t n = 0;
+    for (; most - n >= 64; n += 64) {
+        uint64_t words[8];
+        std::memcpy(words, p + n, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t w : words) any |= w;
+        if (any & kHighBits) break;
+    }
+    return n;
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) size_t asciiChunksAvx2(const uint8_t* p, size_t most) {
+    size_t n = 0;
+    for (; most - n >= 64; n += 64) {
+        const auto* v = reinterpret_cast<const __m256i*>(p + n);
+        __m256i any = _mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1));
+        if (_mm256_movemask_epi8(any) != 0) break;
+    }
+    return n;
+}
+#endif
+
 #if defined(__SSE2__)
-    const auto* v = reinterpret_cast<const __m128i*>(p);
-    __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                               _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
-    return _mm_movemask_epi8(any) == 0;
+size_t asciiChunksSse2(const uint8_t* p, size_t most) {
+    size_t n = 0;
+    for (; most - n >= 64; n += 64) {
+        const auto* v = reinterpret_cast<const __m128i*>(p + n);
+        __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                   _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    return n;
+}
+#endif
+
+using AsciiChunks = size_t (*)(const uint8_t*, size_t);
+
+AsciiChunks pickAsciiChunks() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();  // this may run before the library's own initialisers
+    if (__builtin_cpu_supports("avx2")) return asciiChunksAvx2;
+#endif
+#if defined(__SSE2__)
+    return asciiChunksSse2;
 #else
-    uint64_t words[8];
-    std::memcpy(words, p, sizeof words);
-    uint64_t any = 0;
-    for (uint64_t w : words) any |= w;
-    return (any & kHighBits) == 0;
+    return asciiChunksPortable;
 #endif
 }
+
+const AsciiChunks asciiChunks = pickAsciiChunks();
 
 #if defined(__SSE2__)
 
@@ -91,17 +128,16 @@ inline size_t wellFormedRun(const uint8_t* p, const uint8_t* end, uint64_t* char
     uint64_t total = 0;
     unsigned tail = 0;  // bytes of a character that the last block left unfinished
     while (end - q >= kBlock && most - total >= static_cast<uint64_t>(kBlock)) {
-        if (tail == 0 && end - q >= 4 * kBlock && most - total >= static_cast<uint64_t>(4 * kBlock) &&
-            ascii64(q)) {
-            q += 4 * kBlock;
-            total += 4 * kBlock;
-            continue;
-        }
 #if defined(__SSE2__)
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         if (tail == 0 && _mm_movemask_epi8(v) == 0) {
-            q += kBlock;
-            total += kBlock;
+            // ASCII: take as much of it as there is, a chunk at a time.
+            size_t room = static_cast<size_t>(end - q);
+            if (most - total < room) room = static_cast<size_t>(most - total);
+            size_t ascii = room >= 4 * kBlock ? asciiChunks(q, room) : 0;
+            if (ascii == 0) ascii = kBlock;
+            q += ascii;
+            total += ascii;
             continue;
         }
         // The bytes one, two and three places back; nothing before the run.
@@ -140,7 +176,12 @@ inline size_t wellFormedRun(const uint8_t* p, const uint8_t* end, uint64_t* char
         unsigned l4 = static_cast<unsigned>(_mm_movemask_epi8(atLeast(v, 0xF0)));
         tail = (l2 & 0x8000) ? 1 : (l3 & 0x4000) ? 2 : (l4 & 0x2000) ? 3 : 0;
 #else
-        break;
+        size_t room = static_cast<size_t>(end - q);
+        if (most - total < room) room = static_cast<size_t>(most - total);
+        size_t ascii = asciiChunks(q, room);
+        if (ascii == 0) break;
+        q += ascii;
+        total += ascii;
 #endif
     }
     if (tail) {
