@@ -159,6 +159,37 @@ INSTANTIATE_TEST_SUITE_P(
                       JustifyCase{u"    ", 'R', u"    ", 0, 0},
                       JustifyCase{u"", 'L', u"", 0, 0}));
 
+// Random fields of blanks and letters under every code, against a model.
+TEST(PrimJustifyEdges, RandomFieldsAgainstAModel) {
+    const char codes[] = {'L', 'l', 'R', 'r', 'C', 'c', 'x'};
+    for (int trial = 0; trial < 300; ++trial) {
+        std::u16string field;
+        for (int n = randomByte(12); n > 0; --n) field += randomByte(3) ? u' ' : static_cast<char16_t>(u'a' + randomByte(3));
+        const char code = codes[randomByte(7)];
+        const size_t first = field.find_first_not_of(u' ');
+        std::u16string expect = field;
+        int32_t expectLength = 0, expectStart = 0;
+        if (first != std::u16string::npos) {
+            const size_t last = field.find_last_not_of(u' ');
+            const std::u16string content = field.substr(first, last - first + 1);
+            const size_t blanks = field.size() - content.size();
+            size_t target = first;
+            if (code == 'L' || code == 'l') target = 0;
+            if (code == 'R' || code == 'r') target = blanks;
+            if (code == 'C' || code == 'c') target = blanks / 2;
+            expect = std::u16string(target, u' ') + content + std::u16string(blanks - target, u' ');
+            expectLength = static_cast<int32_t>(content.size());
+            expectStart = static_cast<int32_t>(target);
+        }
+        std::u16string actual = field + u"#";
+        int32_t length = -7, start = -7;
+        zrWJustify(actual.data(), static_cast<int32_t>(field.size()), code, &length, &start);
+        EXPECT_EQ(actual, expect + u"#") << code;
+        EXPECT_EQ(length, expectLength);
+        EXPECT_EQ(start, expectStart);
+    }
+}
+
 TEST(PrimJustifyEdges, NegativeLengthNullOutputsAndTheLowByteOfTheCode) {
     std::u16string field = u" a ";
     int32_t length = -7, start = -7;

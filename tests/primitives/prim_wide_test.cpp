@@ -126,4 +126,33 @@ TEST(PrimWide, CompareAndEqualAreUnsignedAndCounted) {
     EXPECT_EQ(zrWAllEqual(u'a', a.data(), 2), 0);
 }
 
+// Find, compare, equality and trimming against scans, on random texts of a
+// small alphabet so that matches and trailing blanks are common.
+TEST(PrimWide, CountedOperationsMatchNaiveScans) {
+    const char16_t alphabet[] = {u' ', u'a', u'\u00a0', u'\t', u'\xffff'};
+    for (int64_t n : counts()) {
+        for (int trial = 0; trial < 8; ++trial) {
+            const size_t size = static_cast<size_t>(n > 0 ? n : 0);
+            std::u16string a(size, u' '), b;
+            for (auto& u : a) u = alphabet[randomByte(5)];
+            b = a;
+            if (size && trial % 2) b[static_cast<size_t>(randomIndex(n))] = alphabet[randomByte(5)];
+
+            const size_t found = a.find(u'\t');
+            EXPECT_EQ(zrWFind(a.data(), n, u'\t'), found == std::u16string::npos ? -1 : static_cast<int64_t>(found));
+            const int naive = a < b ? -1 : (b < a ? 1 : 0);  // char16_t compares unsigned
+            EXPECT_EQ(zrWCompare(a.data(), b.data(), n), naive);
+            EXPECT_EQ(zrWEqual(a.data(), n, b.data(), n), a == b ? 1 : 0);
+
+            size_t blanks = a.size(), separators = a.size(), spaces = a.size();
+            while (blanks && a[blanks - 1] == u' ') --blanks;
+            while (separators && (a[separators - 1] == u' ' || a[separators - 1] == u'\u00a0')) --separators;
+            while (spaces && zrWIsSpace(a[spaces - 1])) --spaces;
+            EXPECT_EQ(zrWTrimLen(a.data(), n, 0), static_cast<int64_t>(blanks));
+            EXPECT_EQ(zrWTrimLen(a.data(), n, 2), static_cast<int64_t>(separators));
+            EXPECT_EQ(zrWTrimLen(a.data(), n, 1), static_cast<int64_t>(spaces));
+        }
+    }
+}
+
 }  // namespace

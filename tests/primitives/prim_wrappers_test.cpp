@@ -16,10 +16,7 @@ namespace {
 
 class PrimWrappers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zrhost::installFormatting(*kernel.mutableTable());
-        hx3::setKernel(kernel.table());
-    }
+    void SetUp() override { hx3::setKernel(kernel.table()); }
     void TearDown() override {
         hx3::setKernel(nullptr);
         zrhost::setClockOffsetForTesting(std::nullopt);
@@ -34,7 +31,7 @@ TEST_F(PrimWrappers, FormatGoesThroughTheModuleKernelTable) {
     EXPECT_EQ(zrWFormat(nullptr, u"%.4d-%.2d-%.2d", 0, buffer, 40, &length, 2024, 1, 5), 0u);
     EXPECT_EQ(std::u16string(buffer, static_cast<size_t>(length)), u"2024-01-05");
 
-    EXPECT_EQ(zrWFormat(nullptr, u"0x%08llx", 8, buffer, 4096 > 40 ? 40 : 0, &length, 0x40ull), 0u);
+    EXPECT_EQ(zrWFormat(nullptr, u"0x%08llx", 8, buffer, 40, &length, 0x40ull), 0u);
     EXPECT_EQ(std::u16string(buffer, static_cast<size_t>(length)), u"0x00000040");
 
     EXPECT_EQ(zrWFormat(nullptr, u"%lld", 0, buffer, 3, &length, 123456ll), zrhost::kFormatTruncated);
