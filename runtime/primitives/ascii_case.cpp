@@ -49,7 +49,7 @@ void zrMemLowerAsciiGeneric(void* buffer, int64_t n) {
 }
 
 int32_t zrCpuHasAvx2(void) {
-    return __builtin_cpu_supports("avx2") ? 1 : 0;
+    return hx3::prim::hasAvx2() ? 1 : 0;
 }
 
 }  // extern "C"

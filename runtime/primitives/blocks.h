@@ -19,6 +19,13 @@ inline int64_t headBytes(const void* p, int64_t n, uintptr_t align) {
     return head < n ? head : n;
 }
 
+// True when the processor and the operating system run AVX2 code. Safe to
+// call before the library's constructors have run.
+inline bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 inline bool unitAligned(const void* p) {
     return (reinterpret_cast<uintptr_t>(p) & 1) == 0;
 }

@@ -108,7 +108,7 @@ int64_t zrWFind(const char16_t* text, int64_t n, char16_t value) {
 int64_t zrWSpan(const char16_t* text, int64_t n, char16_t value) {
     if (!text || n <= 0) return -1;
     if (!unitAligned(text)) return hx3::prim::spanUnaligned(text, n, value);
-    return __builtin_cpu_supports("avx2") ? hx3::prim::spanAvx(text, n, value)
+    return hx3::prim::hasAvx2() ? hx3::prim::spanAvx(text, n, value)
                                          : hx3::prim::spanGeneric(text, n, value);
 }
 
