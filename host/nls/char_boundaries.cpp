@@ -61,8 +61,8 @@ CharBoundaries::CharBoundaries(const Encoding& encoding, const uint8_t* text, in
         width_ = encoding.unitWidth();
         return;
     case EncodingForm::Utf8:
-        for (int64_t at = 0; at < length_; at += utf8Length(text + at, length_ - at)) starts_.push_back(at);
-        break;
+        utf8_ = true;  // walked on demand: no table for long texts
+        return;
     case EncodingForm::MultiByte: {
         Decoded decoded;
         if (!decodeWithOffsets(encoding, text, static_cast<size_t>(length_), true, decoded)) {
@@ -78,19 +78,40 @@ CharBoundaries::CharBoundaries(const Encoding& encoding, const uint8_t* text, in
     starts_.push_back(length_);
 }
 
+int64_t CharBoundaries::nextStart(int64_t at) const {
+    return at + utf8Length(text_ + at, length_ - at);
+}
+
 int64_t CharBoundaries::count() const {
     if (width_) return (length_ + width_ - 1) / width_;
+    if (utf8_) {
+        int64_t n = 0;
+        for (int64_t at = 0; at < length_; at = nextStart(at)) ++n;
+        return n;
+    }
     return static_cast<int64_t>(starts_.size()) - 1;
 }
 
 int64_t CharBoundaries::start(int64_t index) const {
     if (index <= 0) return 0;
+    if (width_) return index >= count() ? length_ : index * width_;
+    if (utf8_) {
+        int64_t at = 0;
+        for (; index > 0 && at < length_; --index) at = nextStart(at);
+        return at;
+    }
     if (index >= count()) return length_;
-    return width_ ? index * width_ : starts_[static_cast<size_t>(index)];
+    return starts_[static_cast<size_t>(index)];
 }
 
 int64_t CharBoundaries::indexAt(int64_t offset) const {
     if (width_) return offset / width_;
+    if (utf8_) {
+        if (length_ == 0) return 0;
+        int64_t index = 0;
+        for (int64_t at = nextStart(0); at <= offset && at < length_; at = nextStart(at)) ++index;
+        return index;
+    }
     auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
     return static_cast<int64_t>(it - starts_.begin()) - 1;
 }
@@ -105,7 +126,15 @@ bool CharBoundaries::splitsPair(int64_t offset) const {
 int64_t CharBoundaries::boundaryWithin(int64_t bytes) const {
     if (bytes >= length_) return length_;
     if (bytes <= 0) return 0;
-    int64_t at = width_ ? bytes / width_ * width_ : starts_[static_cast<size_t>(indexAt(bytes))];
+    int64_t at;
+    if (width_) {
+        at = bytes / width_ * width_;
+    } else if (utf8_) {
+        at = 0;
+        for (int64_t next = nextStart(0); next <= bytes; next = nextStart(next)) at = next;
+    } else {
+        at = starts_[static_cast<size_t>(indexAt(bytes))];
+    }
     return splitsPair(at) ? at - 2 : at;
 }
 

@@ -30,10 +30,13 @@ public:
 private:
     bool splitsPair(int64_t offset) const;
 
+    int64_t nextStart(int64_t at) const;  // UTF-8: the start after the character at `at`
+
     const Encoding& encoding_;
     const uint8_t* text_;
     int64_t length_;
-    int width_ = 0;                // fixed unit width, or 0 when starts_ holds the offsets
+    int width_ = 0;                // fixed unit width; 0 for UTF-8 (walked) and the rest (starts_)
+    bool utf8_ = false;
     std::vector<int64_t> starts_;  // character starts, then the length
     bool ok_ = true;
 };

@@ -9,12 +9,13 @@
 
 #include "nls/char_boundaries.h"
 #include "nls/conversion.h"
+#include "nls/string_manager_ops.h"
 
 namespace zrhost {
 namespace {
 
 StringManager* self(zrnlsSM* sm) {
-    return reinterpret_cast<StringManager*>(sm);
+    return StringManager::of(sm);
 }
 
 bool singleByte(const Encoding& e) {
@@ -195,16 +196,12 @@ int64_t smTrimLength(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t mode
     if (bytes <= 0 || !text) return 0;
     auto* in = static_cast<const uint8_t*>(text);
     if (mode == 1) return trimWhiteSpace(*m->encoding, in, bytes);
-    uint8_t blank[4];
-    auto width = static_cast<int64_t>(m->encoding->blankBytes(blank));
-    if (bytes % width) return bytes;
-    int64_t end = bytes;
-    while (end >= width && std::memcmp(in + end - width, blank, static_cast<size_t>(width)) == 0) end -= width;
-    return end;
+    return bytes - trailingBlankBytes(*m->encoding, in, bytes);
 }
 
 constexpr zrnlsSMVt kStringManagerVt = {
     {smRelease}, smNumChars, smBlankPad, smIsBlank, smMove, smCharIter, smCharsBytes, smTrimLength,
+    smJustify,   smCompare,  smEqual,
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ struct StringManager {
     StringManagerRecord record;  // first: the object's address is the record's
     const Encoding* encoding;
     NlsState* state;
+
+    static StringManager* of(zrnlsSM* sm) { return reinterpret_cast<StringManager*>(sm); }
 };
 
 // Makes a manager (counted live until released).

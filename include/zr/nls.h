@@ -100,7 +100,23 @@ struct zrnlsSMVt {
     int64_t (*charsBytes)(zrnlsSM* sm, zrnlsCharIterator* iterator, int64_t n, uint32_t reserved);
     // Byte length without trailing blanks (mode 1: trailing white space).
     int64_t (*trimLength)(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t mode);
+    // Mode ZRNLS_JUSTIFY_COUNT writes the number of leading blank bytes to
+    // *count and leaves the text alone; the other modes move the blanks of
+    // the text in place (its length stays).
+    uint32_t (*justify)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t mode, uint32_t reserved,
+                        int32_t* count, uint32_t reserved2);
+    // Negative, 0 or positive as a sorts before, equal to or after b, by code
+    // point; with blankPad the shorter text counts as padded with blanks.
+    int32_t (*compare)(zrnlsSM* sm, const void* a, int64_t aBytes, const void* b, int64_t bBytes,
+                       uint32_t blankPad);
+    // 1 when a and b are equal (blankPad as for compare), else 0.
+    uint32_t (*equal)(zrnlsSM* sm, const void* a, int64_t aBytes, const void* b, int64_t bBytes,
+                      uint32_t blankPad);
 };
+inline constexpr uint32_t ZRNLS_JUSTIFY_COUNT = 110;   // "n": count the leading blanks
+inline constexpr uint32_t ZRNLS_JUSTIFY_LEFT = 108;    // "l": blanks to the end
+inline constexpr uint32_t ZRNLS_JUSTIFY_RIGHT = 114;   // "r": blanks to the front
+inline constexpr uint32_t ZRNLS_JUSTIFY_CENTER = 99;   // "c": blanks evenly about the text
 struct zrnlsSM {
     const zrnlsSMVt* vt;
 };

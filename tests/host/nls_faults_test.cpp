@@ -15,7 +15,7 @@ class NlsFaultsTest : public NlsTest {};
 TEST_F(NlsFaultsTest, EachServiceAnswersTheInjectedStatusOnceAtItsNthCall) {
     zrnlsSM* m = sm(20);
     zrnlsTP* t = tp(20, 25);
-    char buffer[16];
+    char buffer[16] = {};
     int64_t out = 0;
     zrnlsCharIterator it{};
     it.text = reinterpret_cast<const uint8_t*>("abc");
@@ -49,6 +49,9 @@ TEST_F(NlsFaultsTest, EachServiceAnswersTheInjectedStatusOnceAtItsNthCall) {
         {"zrnlsCharIter", [&] { return int64_t{m->vt->charIter(m, &it, 0, 1, 0)}; }, 1, static_cast<int32_t>(kInjected)},
         {"zrnlsCharsBytes", [&] { return m->vt->charsBytes(m, &it, 2, 0); }, 2, status},
         {"zrnlsTrimLength", [&] { return m->vt->trimLength(m, "a ", 2, 0); }, 1, status},
+        {"zrnlsJustify", [&] { return int64_t{m->vt->justify(m, buffer, 2, 'l', 0, nullptr, 0)}; }, 0, status},
+        {"zrnlsCompare", [&] { return int64_t{m->vt->compare(m, "a", 1, "b", 1, 0)}; }, -1, static_cast<int32_t>(kInjected)},
+        {"zrnlsEqual", [&] { return int64_t{m->vt->equal(m, "a", 1, "a", 1, 0)}; }, 1, status},
         {"zrnlsTranscodeByTP", [&] { return int64_t{t->vt->transcode(t, "ab", 2, buffer, 16, &out, nullptr)}; }, 0, status},
         {"zrnlsTranscodeStream", [&] { return int64_t{t->vt->transcodeStream(t, "ab", 2, buffer, 16, &out, nullptr, nullptr)}; }, 0, status},
     };

@@ -2,6 +2,7 @@
 // trimming, and the character iterator.
 #include <unicode/ustring.h>
 
+#include "nls/conversion.h"
 #include "nls_fixture.h"
 
 namespace nlstest {
@@ -53,6 +54,37 @@ TEST_F(NlsStringManagerTest, CountsMalformedTextPieceByPiece) {
     int64_t n = 5;
     EXPECT_EQ(m->vt->numChars(m, nullptr, -1, 0, &n), 0u);
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(NlsStringManagerTest, Utf8CharactersAreTheOnesIcuReads) {
+    // Each character ICU decodes (or substitutes) starts where ours do.
+    std::vector<std::string> texts = {"\xC0\x80", "\xE0\x80\x80", "\xF0\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF\x80",
+                                      "\xEF\xBF", "\xC2\xC2\xA0", "\xFE\xFF", "\xE1\x80\xE1\x80\x80"};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        std::string random;
+        for (int k = 0; k < 12; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            random += static_cast<char>((seed >> 16) & 0xFF);
+        }
+        texts.push_back(random);
+    }
+    for (const std::string& text : texts) {
+        zrhost::Decoded decoded;
+        ASSERT_TRUE(zrhost::decodeWithOffsets(*zrhost::findEncoding(20), reinterpret_cast<const uint8_t*>(text.data()),
+                                              text.size(), true, decoded));
+        std::vector<int32_t> starts;
+        for (int32_t o : decoded.offsets)
+            if (starts.empty() || o != starts.back()) starts.push_back(o);
+        zrnlsSM* m = sm(20);
+        zrnlsCharIterator it{};
+        it.text = reinterpret_cast<const uint8_t*>(text.data());
+        it.length = it.length2 = static_cast<int64_t>(text.size());
+        std::vector<int32_t> ours;
+        for (int32_t at = m->vt->charIter(m, &it, 0, 0, 0); at >= 0; at = m->vt->charIter(m, &it, -999, 1, 0))
+            ours.push_back(at);
+        EXPECT_EQ(ours, starts) << ::testing::PrintToString(text);
+    }
 }
 
 TEST_F(NlsStringManagerTest, BlankPadWritesWholeBlanksOfTheEncoding) {
