@@ -95,7 +95,7 @@ uint32_t smMove(zrnlsSM* sm, const void* source, int64_t bytes, void* destinatio
     uint32_t status = 0;
     if (n > capacity) {
         // The character that holds the capacity ends within a few bytes of it.
-        int64_t window = std::min(n, capacity + 8);
+        int64_t window = n - capacity > 8 ? capacity + 8 : n;
         CharBoundaries chars(*m->encoding, static_cast<const uint8_t*>(source), window);
         if (!chars.ok()) return ZRNLS_S_FAILED;
         take = chars.boundaryWithin(capacity);

@@ -43,7 +43,8 @@ Conversion copyUnchanged(const Encoding& encoding, const uint8_t* source, size_t
     }
     size_t take = usable;
     if (usable > capacity) {
-        CharBoundaries chars(encoding, source, static_cast<int64_t>(std::min(usable, capacity + 8)));
+        size_t window = usable - capacity > 8 ? capacity + 8 : usable;  // holds the character at the capacity
+        CharBoundaries chars(encoding, source, static_cast<int64_t>(window));
         take = static_cast<size_t>(chars.boundaryWithin(static_cast<int64_t>(capacity)));
         result.outcome |= ZRNLS_OUTCOME_CUT;
     }

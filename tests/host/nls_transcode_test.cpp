@@ -2,6 +2,8 @@
 // boundary of the target and are flagged; unrepresentable and malformed
 // characters are substituted and flagged; without a request record the
 // outcome comes back as the status; streams keep incomplete characters back.
+#include <thread>
+
 #include "nls/transcoder.h"
 #include "nls_fixture.h"
 
@@ -214,6 +216,24 @@ TEST_F(NlsTranscodeTest, StreamWithoutRequestOrStateAnswersByStatus) {
     int64_t written = 0;
     EXPECT_EQ(profile->vt->transcodeStream(profile, "abc", 3, out, 2, &written, nullptr, nullptr), ZRNLS_S_TRUNCATED);
     EXPECT_EQ(written, 2);
+}
+
+TEST_F(NlsTranscodeTest, OneProfileServesSeveralThreadsAtOnce) {
+    zrnlsTP* profile = tp(20, 122);
+    const std::string expected = icuEncode("GB18030", u"a\u00E9\u20AC\U0001F600");
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                char out[32];
+                int64_t written = 0;
+                uint32_t status = profile->vt->transcode(profile, kUtf8.data(), 10, out, 32, &written, nullptr);
+                if (status != 0 || std::string(out, static_cast<size_t>(written)) != expected) ++wrong[t];
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST_F(NlsTranscodeTest, ByteEstimatesAreExactAndNeverLow) {
