@@ -3,6 +3,7 @@
 
 #include "hx3/string.h"
 #include "regex/forced_results.h"
+#include "regex/jit_stack.h"
 #include "regex/regex_object.h"
 #include "regex/utf8_text.h"
 
@@ -27,7 +28,7 @@ int32_t compileCode(RegexObject* object, const uint8_t* text, const Section& pat
         return ZREPCRE_BAD_EXPRESSION;
     }
     // Without JIT (not built in, or out of memory for it) the interpreter serves.
-    if (object->jitStack) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    if (jitAvailable()) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
     pcre2_match_data* matchData = pcre2_match_data_create_from_pattern(code, object->general);
     if (matchData == nullptr) {
         pcre2_code_free(code);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "regex/forced_results.h"
+#include "regex/jit_stack.h"
 #include "regex/regex_host.h"
 #include "regex/regex_object.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 // Status word of a failed create: the host's out-of-memory status.
 constexpr uint32_t kCreateFailed = 0x803FC002;
-constexpr size_t kJitStackStart = 32 * 1024;
-constexpr size_t kJitStackMax = 16 * 1024 * 1024;  // reserved, used as needed
 
 std::atomic<size_t> liveRegexObjects{0};
 
@@ -43,13 +42,7 @@ RegexObject* makeObject() {
     pcre2_set_match_limit(object->matchContext, RegexHost::kMatchLimit);
     pcre2_set_depth_limit(object->matchContext, RegexHost::kDepthLimit);
     pcre2_set_heap_limit(object->matchContext, RegexHost::kHeapLimitKiB);
-    uint32_t jit = 0;
-    pcre2_config(PCRE2_CONFIG_JIT, &jit);
-    if (jit) {
-        // No JIT stack means no JIT: the interpreter then does all matching.
-        object->jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, object->general);
-        if (object->jitStack) pcre2_jit_stack_assign(object->matchContext, nullptr, object->jitStack);
-    }
+    if (jitAvailable()) useThreadJitStack(object->matchContext);
     ++liveRegexObjects;
     return object;
 }
@@ -84,7 +77,6 @@ constexpr zrepcreVt kExtensionVt = {{extensionRelease}, extensionCreate};
 RegexObject::~RegexObject() {
     discardCompiled(this);
     span.release();
-    if (jitStack) pcre2_jit_stack_free(jitStack);
     if (matchContext) pcre2_match_context_free(matchContext);
     if (compileContext) pcre2_compile_context_free(compileContext);
     if (general) pcre2_general_context_free(general);

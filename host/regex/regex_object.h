@@ -18,7 +18,6 @@ struct RegexObject {
     pcre2_general_context* general = nullptr;
     pcre2_compile_context* compileContext = nullptr;
     pcre2_match_context* matchContext = nullptr;
-    pcre2_jit_stack* jitStack = nullptr;  // null when there is no JIT
 
     // The compiled expression; code is null when nothing is compiled.
     pcre2_code* code = nullptr;

@@ -1,5 +1,7 @@
 // Runaway backtracking ends with the limit code instead of a hang; ordinary
 // work on large subjects stays inside the limits.
+#include <thread>
+
 #include "regex_fixture.h"
 
 namespace zrtest {
@@ -44,6 +46,25 @@ TEST_F(RegexLimits, LargeSubjectsWithinTheLimits) {
         EXPECT_EQ(find(re, text(subject)), 0);
         EXPECT_EQ(length(re, 0), int64_t(subject.size()));
     }
+}
+
+TEST_F(RegexLimits, DeepMatchesOnSeveralThreadsAtOnce) {
+    std::string text;
+    for (int i = 0; i < 32 * 1024; ++i) text += "ab";
+    std::vector<zrRegex*> res;
+    std::vector<_HX3String*> subjects;
+    for (int i = 0; i < 4; ++i) {
+        res.push_back(compiled("/^(?:a|b)*$/"));
+        subjects.push_back(this->text(text));
+    }
+    std::vector<int64_t> results(res.size(), -999);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < res.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 5; ++round) results[i] = find(res[i], subjects[i]);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int64_t r : results) EXPECT_EQ(r, 0);
 }
 
 }  // namespace
