@@ -134,13 +134,17 @@ int32_t regexGroupText(zrRegex* re, _HX3String* result, int32_t group) {
     size_t start, end;
     if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
     if (result == nullptr) return ZREPCRE_INTERNAL;
+    // Only the string runtime can move a string to another encoding (its
+    // table and flags go with it); the caller hands over one in ours.
+    if (result->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
     const uint8_t* text = object->span.data + (start - object->spanStart);
     int64_t stored = storeText(result, text, end - start, object->cei);
     if (stored < 0) return static_cast<int32_t>(stored);
     uint64_t chars = object->cei == HX3_CEI_COMMON
                          ? utf8::countChars(text, 0, static_cast<size_t>(stored))
                          : static_cast<uint64_t>(stored);
-    return static_cast<int32_t>(chars);
+    // The answer has 32 bits, and a negative one would read as an engine code.
+    return chars > INT32_MAX ? INT32_MAX : static_cast<int32_t>(chars);
 }
 
 int64_t regexGroupStart(zrRegex* re, int32_t group) {

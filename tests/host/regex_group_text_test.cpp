@@ -10,7 +10,7 @@ class RegexGroupText : public RegexTest {};
 TEST_F(RegexGroupText, WritesBufferLengthAndEncoding) {
     zrRegex* re = compiled("/b(\xC3\xA9+)/");
     ASSERT_EQ(find(re, text("ab\xC3\xA9\xC3\xA9")), 1);
-    _HX3String* out = text("previous value", 7);
+    _HX3String* out = text("previous value");
     out->flags |= HX3STR_CHARCNT | HX3STR_ALTVALID;
     size_t blocks = kernel.liveBlocks(pool);
     EXPECT_EQ(re->vt->groupText(re, out, 1), 2);
@@ -19,6 +19,18 @@ TEST_F(RegexGroupText, WritesBufferLengthAndEncoding) {
     EXPECT_EQ(out->flags & HX3STR_CACHED_FACTS, 0u);
     EXPECT_EQ(out->flags & HX3STR_VARYING, HX3STR_VARYING);
     EXPECT_EQ(kernel.liveBlocks(pool), blocks);
+}
+
+TEST_F(RegexGroupText, ResultInAnotherEncodingIsRefused) {
+    zrRegex* re = compiled("/b/");
+    ASSERT_EQ(find(re, text("abc")), 1);
+    for (int32_t cei : {HX3_CEI_LATIN1, 7}) {
+        SCOPED_TRACE(cei);
+        _HX3String* out = text("old", cei);
+        EXPECT_EQ(re->vt->groupText(re, out, 0), ZREPCRE_WRONG_ENCODING);
+        EXPECT_EQ(value(out), "old");
+        EXPECT_EQ(out->cei, cei);
+    }
 }
 
 TEST_F(RegexGroupText, CutToTheMaximumOnACharacterBoundary) {
