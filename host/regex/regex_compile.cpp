@@ -36,7 +36,10 @@ int32_t compileCode(RegexObject* object, const uint8_t* text, const Section& pat
     }
     uint32_t groups = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
-    object->offsets.assign(2 * (static_cast<size_t>(groups) + 1), PCRE2_UNSET);
+    size_t entries = 2 * (static_cast<size_t>(groups) + 1);
+    object->offsets.assign(entries, PCRE2_UNSET);
+    object->positions.assign(entries, 0);
+    object->positionStamps.assign(entries, 0);
     object->code = code;
     object->matchData = matchData;
     object->groups = groups;

@@ -38,21 +38,29 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
         object->matchStartChar = startChar + static_cast<int64_t>(utf8::countChars(text, start, matchStart));
     else
         object->matchStartChar = startChar - static_cast<int64_t>(utf8::countChars(text, matchStart, start));
+    ++object->matchNumber;
     object->matched = true;
     return 0;
 }
 
-// Character position of a byte offset of the last match.
-int64_t charPosition(const RegexObject* object, size_t offset) {
+// Character position of entry i of the last match's offsets.
+int64_t charPosition(RegexObject* object, size_t i) {
+    size_t offset = object->offsets[i];
+    if (i % 2 == 1 && offset < object->offsets[i - 1]) offset = object->offsets[i - 1];
     if (object->cei != HX3_CEI_COMMON) return static_cast<int64_t>(offset);
+    if (object->positionStamps[i] == object->matchNumber) return object->positions[i];
     size_t matchStart = object->offsets[0];
     const uint8_t* span = object->span.data;
     size_t base = object->spanStart;
-    if (offset >= matchStart)
-        return object->matchStartChar +
-               static_cast<int64_t>(utf8::countChars(span, matchStart - base, offset - base));
-    return object->matchStartChar -
-           static_cast<int64_t>(utf8::countChars(span, offset - base, matchStart - base));
+    int64_t position =
+        offset >= matchStart
+            ? object->matchStartChar +
+                  static_cast<int64_t>(utf8::countChars(span, matchStart - base, offset - base))
+            : object->matchStartChar -
+                  static_cast<int64_t>(utf8::countChars(span, offset - base, matchStart - base));
+    object->positions[i] = position;
+    object->positionStamps[i] = object->matchNumber;
+    return position;
 }
 
 // Checks a group query: 0 with the group's byte offsets, or an engine code.
@@ -140,9 +148,14 @@ int32_t regexGroupText(zrRegex* re, _HX3String* result, int32_t group) {
     const uint8_t* text = object->span.data + (start - object->spanStart);
     int64_t stored = storeText(result, text, end - start, object->cei);
     if (stored < 0) return static_cast<int32_t>(stored);
-    uint64_t chars = object->cei == HX3_CEI_COMMON
-                         ? utf8::countChars(text, 0, static_cast<size_t>(stored))
-                         : static_cast<uint64_t>(stored);
+    uint64_t chars;
+    if (object->cei != HX3_CEI_COMMON)
+        chars = static_cast<uint64_t>(stored);
+    else if (static_cast<size_t>(stored) == end - start)
+        chars = static_cast<uint64_t>(charPosition(object, 2 * static_cast<size_t>(group) + 1) -
+                                      charPosition(object, 2 * static_cast<size_t>(group)));
+    else
+        chars = utf8::countChars(text, 0, static_cast<size_t>(stored));
     // The answer has 32 bits, and a negative one would read as an engine code.
     return chars > INT32_MAX ? INT32_MAX : static_cast<int32_t>(chars);
 }
@@ -153,7 +166,7 @@ int64_t regexGroupStart(zrRegex* re, int32_t group) {
     RegexObject* object = objectOf(re);
     size_t start, end;
     if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
-    return charPosition(object, start);
+    return charPosition(object, 2 * static_cast<size_t>(group));
 }
 
 int64_t regexGroupEnd(zrRegex* re, int32_t group) {
@@ -162,7 +175,7 @@ int64_t regexGroupEnd(zrRegex* re, int32_t group) {
     RegexObject* object = objectOf(re);
     size_t start, end;
     if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
-    return charPosition(object, end);
+    return charPosition(object, 2 * static_cast<size_t>(group) + 1);
 }
 
 int64_t regexGroupLength(zrRegex* re, int32_t group) {
@@ -171,9 +184,8 @@ int64_t regexGroupLength(zrRegex* re, int32_t group) {
     RegexObject* object = objectOf(re);
     size_t start, end;
     if (int32_t rc = groupOffsets(object, group, &start, &end)) return rc;
-    if (object->cei != HX3_CEI_COMMON) return static_cast<int64_t>(end - start);
-    size_t base = object->spanStart;
-    return static_cast<int64_t>(utf8::countChars(object->span.data, start - base, end - base));
+    size_t i = 2 * static_cast<size_t>(group);
+    return charPosition(object, i + 1) - charPosition(object, i);
 }
 
 }  // namespace zrhost::regex

@@ -36,6 +36,11 @@ struct RegexObject {
     size_t spanStart = 0;
     int64_t matchStartChar = 0;
     std::vector<PCRE2_SIZE> offsets;  // 2 per group, group 0 first
+    // Character positions of those offsets, counted when first asked for:
+    // an entry holds for the match whose number its stamp carries.
+    uint64_t matchNumber = 0;
+    std::vector<int64_t> positions;
+    std::vector<uint64_t> positionStamps;
 
     ~RegexObject();
 };

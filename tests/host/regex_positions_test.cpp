@@ -30,6 +30,28 @@ TEST_F(RegexPositions, MatchAndGroupsCountCharactersOfEveryWidth) {
     }
 }
 
+TEST_F(RegexPositions, PositionsBelongToTheLatestMatch) {
+    zrRegex* re = compiled("/(b)(c)?/");
+    const struct {
+        const char* subject;
+        int64_t at, end1, length0;
+    } cases[] = {
+        {"\xC3\xA9\xC3\xA9" "bc", 2, 3, 2},
+        {"b", 0, 1, 1},
+        {"\xE2\x82\xAC" "bc", 1, 2, 2},
+        {"\xE2\x82\xAC" "bc", 1, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        ASSERT_EQ(find(re, text(c.subject)), c.at);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            EXPECT_EQ(start(re, 1), c.at);
+            EXPECT_EQ(end(re, 1), c.end1);
+            EXPECT_EQ(length(re, 0), c.length0);
+        }
+    }
+}
+
 TEST_F(RegexPositions, GroupTextAnswersCharactersWritten) {
     zrRegex* re = compiled("/\xC3\xA9.+/");
     ASSERT_EQ(find(re, text(kMixed)), 1);
