@@ -16,6 +16,7 @@ constexpr MessageInfo kMessages[] = {
 
     // Runtime messages.
     {0x817FF1A5, "", "Warning: a character could not be represented in the target encoding and was replaced."},
+    {0x817FF1AC, "TIITIIIIII", "The %1 string value (%2 characters, encoding %3, %4) breaks its invariants: length %5, maximum %6, allocated %7, flags %8, counted %9 then %10."},
     {0x817FF1B2, "", "Warning: the national-language services reported an incomplete character."},
     {0x817FF2B8, "T", "%1."},
     {0x817FF2C0, "I", "The character encoding index %1 is not valid."},

@@ -1,0 +1,80 @@
+// The two operation tables of string values. They differ only in slots 0, 3
+// and 25; a slot whose operation is not built yet holds its pending
+// operation (pending_ops.h).
+#include "strings/pending_ops.h"
+#include "strings/string_context.h"
+
+namespace {
+
+#define HX3_PENDING(slot, member) &hx3::Pending<slot, decltype(HX3StringOps::member)>::call
+
+constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
+                                 decltype(HX3StringOps::setMissing) setMissing,
+                                 decltype(HX3StringOps::blankPad) blankPad) {
+    HX3StringOps t{};
+    t.validate = validate;                               // 0
+    t.release = HX3StrRelease;                           // 1
+    t.changeCei = HX3StrChangeCei;                       // 2
+    t.setMissing = setMissing;                           // 3
+    t.assignCStr = HX3_PENDING(4, assignCStr);           // 4
+    t.assignCStrCei = HX3_PENDING(5, assignCStrCei);     // 5
+    t.assignNStr = HX3_PENDING(6, assignNStr);           // 6
+    t.assignDouble = HX3_PENDING(7, assignDouble);       // 7
+    t.assignInt64 = HX3_PENDING(8, assignInt64);         // 8
+    t.assignDecimal = HX3_PENDING(9, assignDecimal);     // 9
+    t.assignDate = HX3_PENDING(10, assignDate);          // 10
+    t.assignTime = HX3_PENDING(11, assignTime);          // 11
+    t.assignTimeStamp = HX3_PENDING(12, assignTimeStamp);  // 12
+    t.toCStr = HX3_PENDING(13, toCStr);                  // 13
+    t.toNStr = HX3_PENDING(14, toNStr);                  // 14
+    t.toDouble = HX3_PENDING(15, toDouble);              // 15
+    t.toInt64 = HX3_PENDING(16, toInt64);                // 16
+    t.toDecimal = HX3_PENDING(17, toDecimal);            // 17
+    t.assign = HX3_PENDING(18, assign);                  // 18
+    t.transcode = HX3_PENDING(19, transcode);            // 19
+    t.cat = HX3_PENDING(20, cat);                        // 20
+    t.catStrip = HX3_PENDING(21, catStrip);              // 21
+    t.catVA = HX3_PENDING(22, catVA);                    // 22
+    t.repeat = HX3_PENDING(23, repeat);                  // 23
+    t.reserve = HX3StrReserve;                           // 24
+    t.blankPad = blankPad;                               // 25
+    t.truncate = HX3StrTruncate;                         // 26
+    t.maxBytesPerChar = HX3_PENDING(27, maxBytesPerChar);  // 27
+    t.normalizeLength = HX3StrNormalizeLength;           // 28
+    t.byteEstimate = HX3StrByteEstimate;                 // 29
+    t.assignBytes = HX3_PENDING(30, assignBytes);        // 30
+    t.assignWide = HX3_PENDING(31, assignWide);          // 31
+    t.assignHostStr = HX3_PENDING(32, assignHostStr);    // 32
+    t.toBytes = HX3_PENDING(33, toBytes);                // 33
+    t.toWide = HX3_PENDING(34, toWide);                  // 34
+    t.toHostStr = HX3_PENDING(35, toHostStr);            // 35
+    t.numChars = HX3_PENDING(36, numChars);              // 36
+    t.trimLen = HX3_PENDING(37, trimLen);                // 37
+    t.trimNumChars = HX3_PENDING(38, trimNumChars);      // 38
+    t.subStr = HX3_PENDING(39, subStr);                  // 39
+    t.replaceSubStr = HX3_PENDING(40, replaceSubStr);    // 40
+    t.compare = HX3_PENDING(41, compare);                // 41
+    t.like = HX3_PENDING(42, like);                      // 42
+    t.equal = HX3_PENDING(43, equal);                    // 43
+    t.strip = HX3_PENDING(44, strip);                    // 44
+    t.justify = HX3_PENDING(45, justify);                // 45
+    t.justifyInPlace = HX3_PENDING(46, justifyInPlace);  // 46
+    t.lower = HX3_PENDING(47, lower);                    // 47
+    t.upper = HX3_PENDING(48, upper);                    // 48
+    t.reverse = HX3_PENDING(49, reverse);                // 49
+    t.streamBegin = HX3_PENDING(50, streamBegin);        // 50
+    t.streamAppend = HX3_PENDING(51, streamAppend);      // 51
+    t.streamEnd = HX3_PENDING(52, streamEnd);            // 52
+    return t;                                            // 53-55 empty
+}
+
+#undef HX3_PENDING
+
+}  // namespace
+
+extern "C" {
+
+const HX3StringOps HX3StringOpsSBCS = makeTable(HX3StrValidateSBCS, HX3StrSetMissingSBCS, HX3StrBlankPadSBCS);
+const HX3StringOps HX3StringOpsMBCS = makeTable(HX3StrValidateMBCS, HX3StrSetMissingMBCS, HX3StrBlankPadMBCS);
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// The cache of transcoding profiles of a string context, keyed by the pair
+// (source cei, target cei). It is searched and extended without a lock.
+#include <cstring>
+
+#include "strings/string_ops_internal.h"
+
+namespace hx3 {
+namespace {
+
+struct ProfileKey {
+    uint32_t source;
+    uint32_t target;
+};
+static_assert(sizeof(ProfileKey) == 8);
+
+struct ProfileOptions {
+    uint32_t kind;
+    uint8_t rest[60];
+};
+static_assert(sizeof(ProfileOptions) == 64);
+
+// 0 with *profile set or null, else the status to fail with.
+uint32_t lookUp(HX3StringContext* context, const ProfileKey& key, zrnlsTP** profile) {
+    void* slot = nullptr;
+    *profile = nullptr;
+    uint32_t status = context->tpCache->vt->find(context->tpCache, &key, sizeof key, &slot);
+    if (status) {
+        uint32_t result = HX3StrCheckStatus(context, status, "zreaaFind");
+        if (result) return result;
+    }
+    if (slot) std::memcpy(profile, slot, sizeof *profile);
+    return 0;
+}
+
+}  // namespace
+}  // namespace hx3
+
+extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sourceCei, int32_t targetCei,
+                                          zrnlsTP** profile) {
+    using namespace hx3;
+    if (!context || !context->tpCache || !profile) return kStatusUnavailable;
+    const ProfileKey key{static_cast<uint32_t>(sourceCei), static_cast<uint32_t>(targetCei)};
+    zrnlsTP* found = nullptr;
+    uint32_t result = lookUp(context, key, &found);
+    if (result) return result;
+    if (found) {
+        *profile = found;
+        return 0;
+    }
+
+    ProfileOptions options{};
+    options.kind = 4;
+    zrnlsTP* made = context->nls->vt->tpCreate(context->nls, sourceCei, targetCei, &options,
+                                               context->zrhx ? context->zrhx->hostHandle : nullptr);
+    if (!made) return HX3StrCheckStatus(context, kStatusNoProfile, "zrnlsTPCreate");
+
+    uint32_t status = context->tpCache->vt->add(context->tpCache, &made, &key, sizeof key);
+    if (status) {
+        // Another thread may have cached the pair first: take its profile.
+        zrRelease(made);
+        if (lookUp(context, key, &found) == 0 && found) {
+            *profile = found;
+            return 0;
+        }
+        result = HX3StrCheckStatus(context, status, "zreaaAdd");
+        return result ? result : status;
+    }
+    *profile = made;
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Small helpers shared by the core string operations: the entry of a
+// string's encoding, the width of one blank, and the statuses they use.
+#pragma once
+
+#include <cstdint>
+
+#include "strings/diagnostics.h"
+#include "strings/string_context.h"
+
+namespace hx3 {
+
+inline constexpr uint32_t kStatusNoProfile = 0x803FC009;
+inline constexpr uint32_t kStatusBadCei = 0x817FF2C0;
+inline constexpr uint32_t kStatusInvalidValue = 0x817FF1AC;
+inline constexpr uint32_t kStatusServiceFailed = 0x817FF410;
+inline constexpr uint32_t kStatusNotAvailable = 0x817FF419;
+inline constexpr uint32_t kStatusTruncated = 0x803FE807;
+inline constexpr uint32_t kReserveFlags = 0x40000000;
+
+// The entry of cei, made when it is not present yet; null on failure with
+// the status in *status.
+const HX3EncodingEntry* ensureEntry(HX3StringContext* context, int32_t cei, uint32_t* status);
+
+// The properties of the string's own encoding, or null when its entry is
+// not present.
+inline const zrnlsEncodingProps* propsOf(const _HX3String* str) {
+    if (!str->ctx) return nullptr;
+    const HX3EncodingEntry* entry = presentEntry(str->ctx, str->cei);
+    return entry ? entry->props : nullptr;
+}
+
+// Bytes of one blank character: 4 for four-byte units, 2 for two-byte
+// units, else 1.
+inline int64_t blankWidth(const zrnlsEncodingProps* props) {
+    if (!props) return 1;
+    if (props->unitForm == 3) return 4;
+    if (props->unitForm == 2) return 2;
+    return 1;
+}
+
+inline bool oneBytePerChar(const _HX3String* str) {
+    const zrnlsEncodingProps* props = propsOf(str);
+    return props ? props->maxBytesPerChar == 1 : (str->flags & HX3STR_SBCS) != 0;
+}
+
+// A CHAR value writes up to maxlen bytes: makes sure the buffer holds them.
+// On failure the value is null and 0x803FC002 is returned.
+uint32_t ensureFullBuffer(_HX3String* str);
+
+// Widens an 8-bit name into UTF-16 for a message; returns the units written.
+int64_t widenName(const char* name, char16_t* out, int64_t capacity);
+
+}  // namespace hx3
