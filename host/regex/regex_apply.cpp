@@ -56,7 +56,8 @@ int32_t substitute(RegexObject* object, _HX3String* subject, int64_t limit) {
             break;
         }
         const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(object->matchData);
-        size_t start = vector[0];
+        // A match never starts before where the search did (no \K in a lookbehind).
+        size_t start = vector[0] < copied ? copied : vector[0];
         size_t end = vector[1] < start ? start : vector[1];
         if (!out.append(text + copied, start - copied, cap) ||
             !appendReplacement(object, text, &out, cap)) {
