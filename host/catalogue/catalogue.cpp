@@ -15,11 +15,13 @@ constexpr MessageInfo kMessages[] = {
     {0x803FE841, "", "The position lies beyond the end of the text."},
 
     // Runtime messages.
+    {0x817FF1A4, "", "Warning: the transcoded text was cut at the capacity of its target."},
     {0x817FF1A5, "", "Warning: a character could not be represented in the target encoding and was replaced."},
     {0x817FF1AC, "TIITIIIIII", "The %1 string value (%2 characters, encoding %3, %4) breaks its invariants: length %5, maximum %6, allocated %7, flags %8, counted %9 then %10."},
     {0x817FF1B2, "", "Warning: the national-language services reported an incomplete character."},
     {0x817FF2B8, "T", "%1."},
     {0x817FF2C0, "I", "The character encoding index %1 is not valid."},
+    {0x817FF30A, "", "Out of memory in the runtime."},
     {0x817FF382, "", "A character could not be represented in the target encoding."},
     {0x817FF410, "TI", "The service %1 failed with status %2."},
     {0x817FF419, "T", "The service %1 is not available."},
