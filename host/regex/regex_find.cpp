@@ -14,7 +14,8 @@ const uint8_t kEmptyText[1] = {0};
 
 // Keeps the match that runMatch left in the match data: the group offsets and
 // a copy of the subject bytes that span every group that took part.
-int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_t startChar) {
+int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_t startChar,
+                  bool bytePositions) {
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(object->matchData);
     size_t count = object->offsets.size();
     std::memcpy(object->offsets.data(), vector, count * sizeof(PCRE2_SIZE));
@@ -32,7 +33,8 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
     // Only the stretch between the start offset and the match is counted now;
     // the groups' positions are counted when they are asked for.
     size_t matchStart = vector[0];
-    if (object->cei != HX3_CEI_COMMON)
+    object->bytePositions = bytePositions;
+    if (bytePositions)
         object->matchStartChar = static_cast<int64_t>(matchStart);
     else if (matchStart >= start)
         object->matchStartChar = startChar + static_cast<int64_t>(utf8::countChars(text, start, matchStart));
@@ -43,11 +45,18 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
     return 0;
 }
 
+// True when the string's own cached facts say that its value has as many
+// characters as bytes: then no character needs counting.
+bool singleByteValue(const _HX3String* subject) {
+    constexpr uint32_t kCountCached = HX3STR_CHARCNT | HX3STR_OWNPOOL;
+    return (subject->flags & kCountCached) == kCountCached && subject->charCount == subject->curlen;
+}
+
 // Character position of entry i of the last match's offsets.
 int64_t charPosition(RegexObject* object, size_t i) {
     size_t offset = object->offsets[i];
     if (i % 2 == 1 && offset < object->offsets[i - 1]) offset = object->offsets[i - 1];
-    if (object->cei != HX3_CEI_COMMON) return static_cast<int64_t>(offset);
+    if (object->bytePositions) return static_cast<int64_t>(offset);
     if (object->positionStamps[i] == object->matchNumber) return object->positions[i];
     size_t matchStart = object->offsets[0];
     const uint8_t* span = object->span.data;
@@ -121,7 +130,8 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     if (start < 0) return ZREPCRE_NEGATIVE_OFFSET;
 
     size_t byteStart;
-    if (object->cei == HX3_CEI_COMMON) {
+    bool bytePositions = object->cei != HX3_CEI_COMMON || singleByteValue(subject);
+    if (!bytePositions) {
         if (!utf8::advanceChars(text, bytes, 0, static_cast<uint64_t>(start), &byteStart))
             return ZREPCRE_OFFSET_PAST_END;
     } else {
@@ -131,7 +141,7 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     int32_t rc = runMatch(object, text, bytes, byteStart, 0);
     if (rc == 0) return ZREPCRE_NO_MATCH;
     if (rc < 0) return rc;
-    if (int32_t kept = keepMatch(object, text, byteStart, start)) return kept;
+    if (int32_t kept = keepMatch(object, text, byteStart, start, bytePositions)) return kept;
     return object->matchStartChar;
 }
 
@@ -149,7 +159,7 @@ int32_t regexGroupText(zrRegex* re, _HX3String* result, int32_t group) {
     int64_t stored = storeText(result, text, end - start, object->cei);
     if (stored < 0) return static_cast<int32_t>(stored);
     uint64_t chars;
-    if (object->cei != HX3_CEI_COMMON)
+    if (object->bytePositions)
         chars = static_cast<uint64_t>(stored);
     else if (static_cast<size_t>(stored) == end - start)
         chars = static_cast<uint64_t>(charPosition(object, 2 * static_cast<size_t>(group) + 1) -

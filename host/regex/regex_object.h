@@ -32,6 +32,7 @@ struct RegexObject {
     // need nothing of it: the subject bytes that hold every group, the byte
     // offsets of the groups in the subject, and the match's character position.
     bool matched = false;
+    bool bytePositions = false;  // every character of the subject is one byte
     EngineBuffer span{};
     size_t spanStart = 0;
     int64_t matchStartChar = 0;

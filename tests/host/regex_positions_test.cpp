@@ -52,6 +52,32 @@ TEST_F(RegexPositions, PositionsBelongToTheLatestMatch) {
     }
 }
 
+TEST_F(RegexPositions, CachedCountOfTheSubjectSparesCounting) {
+    // The string's own cached count is trusted when it is marked current and
+    // the string owns its pool; one character a byte means byte positions.
+    const struct {
+        uint32_t flags;
+        int64_t charCount;
+        int64_t expected;
+    } cases[] = {
+        {HX3STR_CHARCNT | HX3STR_OWNPOOL, 6, 3},  // the cache (here untrue) is believed
+        {HX3STR_CHARCNT | HX3STR_OWNPOOL, 5, 2},  // not one byte each: counted
+        {HX3STR_CHARCNT, 6, 2},                   // not its own pool: not consulted
+        {HX3STR_OWNPOOL, 6, 2},                   // no current count
+    };
+    zrRegex* re = compiled("/b(.)/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        _HX3String* subject = text("\xC3\xA9" "xbcd");
+        subject->flags |= c.flags;
+        subject->charCount = c.charCount;
+        ASSERT_EQ(find(re, subject), c.expected);
+        EXPECT_EQ(start(re, 1), c.expected + 1);
+        EXPECT_EQ(length(re, 0), 2);
+        EXPECT_EQ(find(re, subject, c.expected + 1), ZREPCRE_NO_MATCH);
+    }
+}
+
 TEST_F(RegexPositions, GroupTextAnswersCharactersWritten) {
     zrRegex* re = compiled("/\xC3\xA9.+/");
     ASSERT_EQ(find(re, text(kMixed)), 1);
