@@ -31,11 +31,12 @@ function(zr_test_area area)
   target_compile_definitions(${target} PRIVATE
     ZR_MODULE_DIR="$<TARGET_FILE_DIR:patscan>"
     ZR_PATSCAN_PATH="$<TARGET_FILE:patscan>"
-    ZR_PATSUBS_PATH="$<TARGET_FILE:patsubs>")
+    ZR_PATSUBS_PATH="$<TARGET_FILE:patsubs>"
+    ZR_DRIVER_PATH="$<TARGET_FILE:zrhost_driver>")
   if(ZR_SANITIZE)
     target_compile_definitions(${target} PRIVATE ZR_SANITIZED=1)
   endif()
-  add_dependencies(${target} patscan patsubs)
+  add_dependencies(${target} patscan patsubs zrhost_driver)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${area}
     DISCOVERY_TIMEOUT 60)

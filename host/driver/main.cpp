@@ -1,17 +1,23 @@
 // zrhost: plays the kernel and the language runtime around the two package
 // libraries.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "driver/frame_demo.h"
+#include "driver/scan_command.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zrhost demo [MODULE_DIR]\n"
-                 "  demo   load both modules, print their versions and method tables\n");
+                 "       zrhost scan [--encoding NAME] [--all] [--groups N] EXPRESSION [FILE...]\n"
+                 "       zrhost subs [--encoding NAME] [--times N] EXPRESSION [FILE...]\n"
+                 "  demo   load both modules, print their versions and method tables\n"
+                 "  scan   print each match of EXPRESSION as LINE:START:LENGTH:TEXT\n"
+                 "  subs   print each line after applying the substitution EXPRESSION\n");
     return 2;
 }
 
@@ -20,6 +26,9 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string command = argv[1];
-    if (command == "demo") return zrhost::runFrameDemo(argc > 2 ? argv[2] : ZR_MODULE_DIR);
+    const char* moduleDir = std::getenv("ZRHOST_MODULE_DIR") ? std::getenv("ZRHOST_MODULE_DIR") : ZR_MODULE_DIR;
+    if (command == "demo") return zrhost::runFrameDemo(argc > 2 ? argv[2] : moduleDir);
+    if (command == "scan") return zrhost::runScan(argc, argv, moduleDir);
+    if (command == "subs") return zrhost::runSubs(argc, argv, moduleDir);
     return usage();
 }

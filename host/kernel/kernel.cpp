@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "format/formatting.h"
 #include "kernel/pool.h"
 
 namespace zrhost {
@@ -19,6 +20,7 @@ Kernel::Kernel() {
     table_.createLock = tableCreateLock;
     table_.loadExtension = tableLoadExtension;
     table_.currentTask = tableCurrentTask;
+    installFormatting(table_);
 }
 
 Kernel::~Kernel() {

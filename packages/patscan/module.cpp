@@ -1,21 +1,14 @@
-// The find package library: its exports and the frame's callbacks under the
-// package's own names.
+// The find package library: its configuration of the frame and its exports.
 #include "frame/build_info.h"
-#include "frame/extension.h"
+#include "frame/package_glue.h"
 #include "patscan_package.h"
 
-#define ZR_EXPORT extern "C" __attribute__((visibility("default")))
-
 extern "C" {
-uint32_t PatscanExtVersion(void*, uint64_t* a, uint64_t* b, uint64_t* c) { return pkg::extVersion(a, b, c); }
-uint32_t PatscanExtIdent(void*, uint64_t* a, uint64_t* b, uint64_t* c) { return pkg::extIdent(a, b, c); }
-uint32_t PatscanExtRelease(zrExtension* extension) { return pkg::extRelease(extension); }
-void* PatscanCreateInstance(zrExtension* extension, zrhxInstanceDesc* descriptor) {
-    return pkg::createInstance(scan::kPackage, extension, descriptor);
-}
-uint32_t PatscanDestroyInstance(void* instance) {
-    return pkg::destroyInstance(scan::kPackage, static_cast<PatscanInstance*>(instance));
-}
+uint32_t PatscanExtVersion(void*, uint64_t* a, uint64_t* b, uint64_t* c);
+uint32_t PatscanExtIdent(void*, uint64_t* a, uint64_t* b, uint64_t* c);
+uint32_t PatscanExtRelease(zrExtension* extension);
+void* PatscanCreateInstance(zrExtension* extension, zrhxInstanceDesc* descriptor);
+uint32_t PatscanDestroyInstance(void* instance);
 }
 
 namespace scan {
@@ -47,9 +40,4 @@ const pkg::PackageConfig kPackage = {
 
 }  // namespace scan
 
-ZR_EXPORT void* patscan(void*, void* contextHandle) { return pkg::moduleEntry(scan::kPackage, contextHandle); }
-ZR_EXPORT uint32_t zrextent(const zrKernelTable* table) { return pkg::setKernelTable(table); }
-ZR_EXPORT uint32_t zrextver(const zrKernelTable* table, uint64_t* major, uint64_t* minor) {
-    return pkg::answerInterfaceVersion(table, major, minor);
-}
-ZR_EXPORT uint32_t zrvercn1(void* buffer) { return pkg::copyVersionRecord(scan::kPackage, buffer); }
+ZR_PACKAGE_GLUE(Patscan, patscan, scan::kPackage)

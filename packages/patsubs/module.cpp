@@ -1,21 +1,14 @@
-// The replace package library: its exports and the frame's callbacks under the
-// package's own names.
+// The replace package library: its configuration of the frame and its exports.
 #include "frame/build_info.h"
-#include "frame/extension.h"
+#include "frame/package_glue.h"
 #include "patsubs_package.h"
 
-#define ZR_EXPORT extern "C" __attribute__((visibility("default")))
-
 extern "C" {
-uint32_t PatsubsExtVersion(void*, uint64_t* a, uint64_t* b, uint64_t* c) { return pkg::extVersion(a, b, c); }
-uint32_t PatsubsExtIdent(void*, uint64_t* a, uint64_t* b, uint64_t* c) { return pkg::extIdent(a, b, c); }
-uint32_t PatsubsExtRelease(zrExtension* extension) { return pkg::extRelease(extension); }
-void* PatsubsCreateInstance(zrExtension* extension, zrhxInstanceDesc* descriptor) {
-    return pkg::createInstance(subs::kPackage, extension, descriptor);
-}
-uint32_t PatsubsDestroyInstance(void* instance) {
-    return pkg::destroyInstance(subs::kPackage, static_cast<PatsubsInstance*>(instance));
-}
+uint32_t PatsubsExtVersion(void*, uint64_t* a, uint64_t* b, uint64_t* c);
+uint32_t PatsubsExtIdent(void*, uint64_t* a, uint64_t* b, uint64_t* c);
+uint32_t PatsubsExtRelease(zrExtension* extension);
+void* PatsubsCreateInstance(zrExtension* extension, zrhxInstanceDesc* descriptor);
+uint32_t PatsubsDestroyInstance(void* instance);
 }
 
 namespace subs {
@@ -47,9 +40,4 @@ const pkg::PackageConfig kPackage = {
 
 }  // namespace subs
 
-ZR_EXPORT void* patsubs(void*, void* contextHandle) { return pkg::moduleEntry(subs::kPackage, contextHandle); }
-ZR_EXPORT uint32_t zrextent(const zrKernelTable* table) { return pkg::setKernelTable(table); }
-ZR_EXPORT uint32_t zrextver(const zrKernelTable* table, uint64_t* major, uint64_t* minor) {
-    return pkg::answerInterfaceVersion(table, major, minor);
-}
-ZR_EXPORT uint32_t zrvercn1(void* buffer) { return pkg::copyVersionRecord(subs::kPackage, buffer); }
+ZR_PACKAGE_GLUE(Patsubs, patsubs, subs::kPackage)

@@ -1,0 +1,9 @@
+// zrhost scan [--encoding NAME] [--all] [--groups N] EXPRESSION [FILE...]
+#pragma once
+
+namespace zrhost {
+
+int runScan(int argc, char** argv, const char* moduleDir);
+int runSubs(int argc, char** argv, const char* moduleDir);
+
+}  // namespace zrhost

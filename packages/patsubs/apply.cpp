@@ -1,0 +1,71 @@
+// apply(subject) and apply(subject, times): the subject is rewritten in place.
+#include "frame/engine_codes.h"
+#include "frame/expression.h"
+#include "frame/instance_io.h"
+#include "handlers.h"
+#include "patsubs_package.h"
+#include "zr/regex.h"
+
+namespace {
+
+using namespace pkg;
+
+// limited: apply(subject, times); otherwise as the expression's flags say.
+int32_t apply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, _HX3String* scratch,
+              bool limited, int32_t times) {
+    zrRegex* regex = chooseExpression(subs::kPackage, instance, subject);
+    if (!regex) return static_cast<int32_t>(fail(instance, status));
+    instance->current = regex;
+    _HX3String* text = subject;
+    if (regex != instance->regex29 && subject->cei != HX3_CEI_COMMON) {
+        if (scratch->cei != HX3_CEI_COMMON) scratch->ops->changeCei(scratch, HX3_CEI_COMMON);
+        if (scratch->ops->transcode(subject, HX3_CEI_COMMON, scratch) != 0) {
+            report(instance, Via::Report, kNotTranscodable);
+            return static_cast<int32_t>(fail(instance, status));
+        }
+        text = scratch;
+    }
+    int32_t r = limited ? regex->vt->applyTimes(regex, text, times) : regex->vt->apply(regex, text, 0);
+    if (r >= 0) {
+        fixUp(text);
+        if (text == scratch && subject->ops->assign(scratch, subject) != 0) {
+            report(instance, Via::Report, kNotCopied);
+            return static_cast<int32_t>(fail(instance, status));
+        }
+        return r;
+    }
+    reportEngineCode(subs::kPackage, instance, r);
+    makeMissing(subject);
+    return static_cast<int32_t>(fail(instance, status));
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t PatsubsApply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject) {
+    _HX3String* scratch = instance->ops->scratch(instance);
+    *status = kStatusDone;
+    if (subject->curlen < 0) {
+        report(instance, Via::Report, kMissingArgument);
+        return static_cast<int32_t>(fail(instance, status));
+    }
+    return apply(instance, status, subject, scratch, false, 0);
+}
+
+int32_t PatsubsApplyTimes(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, int32_t times,
+                          const zrhxIndicator* timesIndicator) {
+    _HX3String* scratch = instance->ops->scratch(instance);
+    *status = kStatusDone;
+    if (*timesIndicator < 0 || subject->curlen < 0) {
+        report(instance, Via::Report, kMissingArgument);
+        return static_cast<int32_t>(fail(instance, status));
+    }
+    if (times == -1) {
+        report(instance, Via::Report, kTimesMinusOne);
+        return static_cast<int32_t>(fail(instance, status));
+    }
+    return apply(instance, status, subject, scratch, true, times);
+}
+
+}  // extern "C"

@@ -1,0 +1,178 @@
+// match and the queries of the last match, through the real module.
+#include "find_fixture.h"
+
+namespace zrtest {
+namespace {
+
+using zrhost::Session;
+
+TEST_F(FindTest, WithoutAnExpressionNothingIsUsable) {
+    ASSERT_EQ(construct(), 0u);
+    _HX3String* result = null();
+    EXPECT_EQ(match(text("abc")), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(getMatch(result), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(reports(), (decltype(reports()){{"reportAlt", 0x927FF801}, {"reportAlt", 0x927FF802}}));
+    EXPECT_EQ(instance->current, nullptr);
+}
+
+TEST_F(FindTest, MatchesAndReportsTextAndPositions) {
+    ASSERT_EQ(construct("/b(c+)/"), 0u);
+    EXPECT_EQ(instance->state20, 1);
+    EXPECT_EQ(instance->state29, -1);
+    _HX3String* result = null();
+    EXPECT_EQ(match(text("abccd")), 2);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(getMatch(result), 3);
+    EXPECT_EQ(Session::bytesOf(result), "bcc");
+    EXPECT_EQ(matchPosition(u"getMatchStart"), 2);
+    EXPECT_EQ(matchPosition(u"getMatchEnd"), 5);
+    EXPECT_EQ(matchPosition(u"getMatchLength"), 3);
+    EXPECT_EQ(getGroup(result, 1), 2);
+    EXPECT_EQ(Session::bytesOf(result), "cc");
+    EXPECT_EQ(groupPosition(u"getGroupStart", 1), 3);
+    EXPECT_EQ(groupPosition(u"getGroupEnd", 1), 5);
+    EXPECT_EQ(groupPosition(u"getGroupLength", 1), 2);
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(FindTest, AMatchAtTheFirstCharacterIsOne) {
+    ASSERT_EQ(construct("/a/"), 0u);
+    EXPECT_EQ(match(text("abc")), 1);
+    EXPECT_EQ(matchPosition(u"getMatchStart"), 1);
+    EXPECT_EQ(matchPosition(u"getMatchEnd"), 2);
+}
+
+TEST_F(FindTest, OffsetsCountFromOne) {
+    ASSERT_EQ(construct("/a/"), 0u);
+    _HX3String* subject = text("aXa");
+    EXPECT_EQ(match(subject, 1), 1);
+    EXPECT_EQ(match(subject, 2), 3);
+    // Offset 0 hands -1 to the engine, which refuses a negative start.
+    EXPECT_EQ(match(subject, 0), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80B}}));
+}
+
+TEST_F(FindTest, NoMatchAndPastTheEndComeBackAsTheyAre) {
+    ASSERT_EQ(construct("/z/"), 0u);
+    EXPECT_EQ(match(text("abc")), -1);
+    EXPECT_EQ(status, 4);
+    EXPECT_NE(instance->current, nullptr);
+    EXPECT_EQ(match(text("abc"), 10), -2);
+    EXPECT_EQ(status, 4);
+    EXPECT_NE(instance->current, nullptr);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(FindTest, MissingArgumentsAreReported) {
+    ASSERT_EQ(construct("/a/"), 0u);
+    _HX3String* result = null();
+    EXPECT_EQ(match(null()), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(match(text("a"), 1, -1), 0);
+    EXPECT_EQ(instance->current, nullptr);  // nothing else changes
+    ASSERT_EQ(match(text("a")), 1);
+    EXPECT_EQ(getGroup(result, 0, -1), 0);
+    EXPECT_EQ(groupPosition(u"getGroupStart", 0, -1), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80C},
+                                              {"report", 0x927FF80C},
+                                              {"report", 0x927FF80C},
+                                              {"report", 0x927FF80C}}));
+}
+
+TEST_F(FindTest, AGroupThatDidNotTakePartIsMissing) {
+    ASSERT_EQ(construct("/a(x)?b/"), 0u);
+    ASSERT_EQ(match(text("ab")), 1);
+    _HX3String* varying = text("old");
+    EXPECT_EQ(getGroup(varying, 1), -1);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(varying->curlen, -1);
+    _HX3String* fixed = text("old", 20, 3, true);
+    EXPECT_EQ(getGroup(fixed, 1), -1);
+    EXPECT_EQ(Session::bytesOf(fixed), "   ");
+    EXPECT_EQ(groupPosition(u"getGroupStart", 1), -1);
+    EXPECT_EQ(groupPosition(u"getGroupLength", 1), -1);
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(FindTest, Latin1SubjectsUseTheirOwnVariant) {
+    // "é" in ISO-8859-1 is the single byte 0xE9.
+    ASSERT_EQ(construct("/\xE9(.)/", 29), 0u);
+    EXPECT_EQ(instance->state29, 1);
+    EXPECT_EQ(instance->state20, 0);  // compiled only when a subject needs it
+    _HX3String* scratch = instance->ops->scratch(instance);
+    int64_t scratchLength = scratch->curlen;
+    _HX3String* subject = text("caf\xE9s", 29);
+    EXPECT_EQ(match(subject), 4);
+    EXPECT_EQ(instance->current, instance->regex29);
+    EXPECT_EQ(scratch->curlen, scratchLength);  // no conversion
+
+    // Group text in the variant's encoding, through the scratch for a result
+    // in another encoding.
+    _HX3String* latin1 = null(29);
+    EXPECT_EQ(getMatch(latin1), 2);
+    EXPECT_EQ(Session::bytesOf(latin1), "\xE9s");
+    _HX3String* utf8 = null(20);
+    EXPECT_EQ(getMatch(utf8), 2);
+    EXPECT_EQ(Session::bytesOf(utf8), "\xC3\xA9s");
+    EXPECT_EQ(status, 4);
+
+    // A UTF-8 subject compiles the encoding-20 variant on first use.
+    EXPECT_EQ(match(text("caf\xC3\xA9s")), 4);
+    EXPECT_EQ(instance->state20, 1);
+    EXPECT_EQ(instance->current, instance->regex20);
+}
+
+TEST_F(FindTest, AThirdEncodingIsTranscodedAndLeftAsItWas) {
+    ASSERT_EQ(construct("/\xE2\x82\xAC+/"), 0u);  // "€+"
+    // windows-1252: "€" is 0x80.
+    _HX3String* subject = text("ab\x80\x80", 30);
+    EXPECT_EQ(match(subject), 3);
+    EXPECT_EQ(Session::bytesOf(subject), "ab\x80\x80");
+    EXPECT_EQ(subject->cei, 30);
+    _HX3String* result = null(30);
+    EXPECT_EQ(getMatch(result), 2);
+    EXPECT_EQ(Session::bytesOf(result), "\x80\x80");
+}
+
+TEST_F(FindTest, AFailedLatin1CompileAfterAFailedParseGoesOnWithTheCompiledVariant) {
+    // A parse that fails while copying resets both states and keeps both
+    // strings; a UTF-8 subject then compiles regex20 while state29 stays 0.
+    ASSERT_EQ(construct("/a/", 29), 0u);
+    instance->state20 = 0;
+    instance->state29 = 0;
+    EXPECT_EQ(match(text("xxa")), 3);
+    ASSERT_EQ(instance->state20, 1);
+    ASSERT_EQ(instance->state29, 0);
+    zrhost::RegexHost::forceResult("compile", -206);
+    EXPECT_EQ(match(text("xxxa", 29)), 4);
+    EXPECT_EQ(instance->state29, -1);
+    EXPECT_EQ(instance->current, instance->regex20);
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(FindTest, RepeatedMatchesAllocateNothing) {
+    ASSERT_EQ(construct("/(b+)/"), 0u);
+    _HX3String* subject = text("abbbc");
+    _HX3String* third = text("abbbc", 30);
+    _HX3String* result = null();
+    ASSERT_EQ(match(subject), 2);
+    ASSERT_EQ(match(third), 2);
+    ASSERT_EQ(getGroup(result, 1), 3);
+    uint64_t before = session.kernel().allocations();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(match(subject), 2);
+        ASSERT_EQ(match(third), 2);
+        ASSERT_EQ(match(subject, 3), 3);
+    }
+    EXPECT_EQ(session.kernel().allocations(), before);
+}
+
+}  // namespace
+}  // namespace zrtest

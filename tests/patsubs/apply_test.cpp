@@ -1,0 +1,141 @@
+// apply through the replace package's registered methods.
+#include "support/package_fixture.h"
+
+namespace zrtest {
+namespace {
+
+using zrhost::RegexHost;
+using zrhost::Session;
+
+class ReplaceTest : public PackageTest {
+public:
+    ReplaceTest() : PackageTest(ZR_PATSUBS_PATH, "patsubs") {}
+
+    using Apply = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
+    using ApplyTimes = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int32_t, const zrhxIndicator*);
+
+    int32_t apply(_HX3String* subject) {
+        return client->method<Apply>(u"apply", {ZRRK_HX3STRING})(instance, &status, subject);
+    }
+    int32_t apply(_HX3String* subject, int32_t times, zrhxIndicator indicator = 0) {
+        return client->method<ApplyTimes>(u"apply", {ZRRK_HX3STRING, ZRRK_INTEGER})(instance, &status, subject,
+                                                                                    times, &indicator);
+    }
+};
+
+TEST_F(ReplaceTest, RewritesAUtf8SubjectInPlace) {
+    ASSERT_EQ(construct("s/(\\w+)@(\\w+)/$2 at $1/g"), 0u);
+    _HX3String* subject = text("ann@home, bob@work");
+    _HX3String* scratch = instance->ops->scratch(instance);
+    int64_t scratchLength = scratch->curlen;
+    EXPECT_EQ(apply(subject), 2);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(Session::bytesOf(subject), "home at ann, work at bob");
+    EXPECT_EQ(subject->cei, 20);
+    EXPECT_EQ(scratch->curlen, scratchLength);  // the scratch was not used
+    EXPECT_EQ(instance->current, instance->regex20);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(ReplaceTest, TimesLimitsTheReplacementsFromTheLeft) {
+    ASSERT_EQ(construct("s/a/b/g"), 0u);
+    _HX3String* subject = text("aaaa");
+    EXPECT_EQ(apply(subject, 1), 1);
+    EXPECT_EQ(Session::bytesOf(subject), "baaa");
+    EXPECT_EQ(apply(subject, 0), 0);
+    EXPECT_EQ(Session::bytesOf(subject), "baaa");
+    EXPECT_EQ(apply(subject, 2), 2);
+    EXPECT_EQ(Session::bytesOf(subject), "bbba");
+    EXPECT_EQ(status, 4);
+}
+
+TEST_F(ReplaceTest, AThirdEncodingComesBackInItsEncoding) {
+    ASSERT_EQ(construct("s/\xE2\x82\xAC/EUR/g"), 0u);  // s/€/EUR/g
+    _HX3String* subject = text("1\x80 2\x80", 30);     // windows-1252
+    EXPECT_EQ(apply(subject), 2);
+    EXPECT_EQ(Session::bytesOf(subject), "1EUR 2EUR");
+    EXPECT_EQ(subject->cei, 30);
+}
+
+TEST_F(ReplaceTest, ALatin1SubjectWithALatin1ExpressionIsNotConverted) {
+    ASSERT_EQ(construct("s/\xE9/e/g", 29), 0u);
+    EXPECT_EQ(instance->state29, 1);
+    _HX3String* scratch = instance->ops->scratch(instance);
+    int64_t scratchLength = scratch->curlen;
+    _HX3String* subject = text("caf\xE9", 29);
+    EXPECT_EQ(apply(subject), 1);
+    EXPECT_EQ(Session::bytesOf(subject), "cafe");
+    EXPECT_EQ(subject->cei, 29);
+    EXPECT_EQ(instance->current, instance->regex29);
+    EXPECT_EQ(scratch->curlen, scratchLength);
+}
+
+TEST_F(ReplaceTest, TimesMinusOneIsRefusedBeforeTheExpressionIsLookedAt) {
+    ASSERT_EQ(construct(), 0u);  // no expression at all
+    _HX3String* subject = text("abc");
+    EXPECT_EQ(apply(subject, -1), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80E}}));
+    EXPECT_EQ(Session::bytesOf(subject), "abc");
+}
+
+TEST_F(ReplaceTest, OtherNegativeTimesGoToTheEngine) {
+    ASSERT_EQ(construct("s/a/b/"), 0u);
+    _HX3String* subject = text("abc");
+    EXPECT_EQ(apply(subject, -2), 0);
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80D}}));
+    EXPECT_EQ(subject->curlen, -1);  // an engine error leaves a varying subject null
+}
+
+TEST_F(ReplaceTest, MissingArgumentsAreReported) {
+    ASSERT_EQ(construct("s/a/b/"), 0u);
+    EXPECT_EQ(apply(null()), 0);
+    _HX3String* subject = text("a");
+    EXPECT_EQ(apply(subject, 1, -1), 0);
+    EXPECT_EQ(Session::bytesOf(subject), "a");
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80C}, {"report", 0x927FF80C}}));
+}
+
+TEST_F(ReplaceTest, EngineErrorsMakeTheSubjectMissing) {
+    ASSERT_EQ(construct("s/a/b/"), 0u);
+    _HX3String* varying = text("abc");
+    RegexHost::forceResult("apply", -208);
+    EXPECT_EQ(apply(varying), 0);
+    EXPECT_EQ(varying->curlen, -1);
+    _HX3String* fixed = text("abc", 20, 3, true);
+    RegexHost::forceResult("apply", -208);
+    EXPECT_EQ(apply(fixed), 0);
+    EXPECT_EQ(Session::bytesOf(fixed), "   ");
+    EXPECT_EQ(status, failStatus());
+}
+
+TEST_F(ReplaceTest, NotASubstitutionIsItsOwnMessage) {
+    ASSERT_EQ(construct(), 0u);
+    EXPECT_EQ(parse("/a/"), -1);
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80F}}));
+    clearReports();
+    RegexHost::forceResult("compileSubst", -220);
+    EXPECT_EQ(parse("s/a/b/"), -1);
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80F}}));
+}
+
+TEST_F(ReplaceTest, ARewrittenValueIsCutToTheDeclaredLengthAtACharacterBoundary) {
+    ASSERT_EQ(construct("s/x/\xC3\xA9\xC3\xA9/g"), 0u);  // each x becomes "éé"
+    // Eight bytes of UTF-8 declare two characters: the engine stops at a
+    // character boundary within the bytes, the fix-up cuts to two characters.
+    _HX3String* subject = text("xxx", 20, 8);
+    EXPECT_EQ(apply(subject), 3);
+    EXPECT_EQ(Session::bytesOf(subject), "\xC3\xA9\xC3\xA9");
+}
+
+TEST_F(ReplaceTest, CreationFailureNamesTheReplacePackage) {
+    RegexHost::forceResult("create", 1);
+    EXPECT_EQ(construct(), 0u);
+    auto m = messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].code, 0x817FF2B8u);
+    EXPECT_EQ(std::get<std::u16string>(m[0].args[0]), u"Unable to create ZR extension for HX3 package hxpsubs");
+}
+
+}  // namespace
+}  // namespace zrtest
