@@ -117,6 +117,82 @@ inline __m128i equal(__m128i v, uint8_t k) { return _mm_cmpeq_epi8(v, _mm_set1_e
 
 #endif
 
+#if defined(__x86_64__)
+
+// Where a run of well-formed text has got to.
+struct RunState {
+    const uint8_t* q;
+    uint64_t total;
+    unsigned tail;
+};
+
+__attribute__((target("avx2"))) inline __m256i atLeast32(__m256i v, uint8_t k) {
+    __m256i bound = _mm256_set1_epi8(static_cast<char>(k));
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(v, bound), v);
+}
+__attribute__((target("avx2"))) inline __m256i equal32(__m256i v, uint8_t k) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(k)));
+}
+
+// The run's blocks of 32 bytes, as far as they go. The bytes just before
+// state->q belong to the run (state->q is past its first block).
+__attribute__((target("avx2"))) void wellFormedBlocksAvx2(const uint8_t* end, uint64_t most,
+                                                         RunState* state) {
+    const uint8_t* q = state->q;
+    uint64_t total = state->total;
+    unsigned tail = state->tail;
+    while (end - q >= 2 * kBlock && most - total >= static_cast<uint64_t>(2 * kBlock)) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        if (tail == 0 && _mm256_movemask_epi8(v) == 0) {
+            size_t room = static_cast<size_t>(end - q);
+            if (most - total < room) room = static_cast<size_t>(most - total);
+            size_t ascii = room >= 4 * kBlock ? asciiChunksAvx2(q, room) : 0;
+            if (ascii == 0) ascii = 2 * kBlock;
+            q += ascii;
+            total += ascii;
+            continue;
+        }
+        __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+        __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 2));
+        __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 3));
+        __m256i cont = equal32(_mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(0xC0))), 0x80);
+        __m256i lead2 = atLeast32(v, 0xC0);
+        __m256i lead3 = atLeast32(v, 0xE0);
+        __m256i lead4 = atLeast32(v, 0xF0);
+        __m256i expected = _mm256_or_si256(atLeast32(v1, 0xC0),
+                                           _mm256_or_si256(atLeast32(v2, 0xE0), atLeast32(v3, 0xF0)));
+        __m256i bad = _mm256_xor_si256(expected, cont);
+        bad = _mm256_or_si256(bad, _mm256_andnot_si256(atLeast32(v, 0xC2), lead2));
+        bad = _mm256_or_si256(bad, atLeast32(v, 0xF5));
+        __m256i from90 = atLeast32(v, 0x90);
+        __m256i fromA0 = atLeast32(v, 0xA0);
+        bad = _mm256_or_si256(bad, _mm256_andnot_si256(fromA0, equal32(v1, 0xE0)));
+        bad = _mm256_or_si256(bad, _mm256_and_si256(fromA0, equal32(v1, 0xED)));
+        bad = _mm256_or_si256(bad, _mm256_andnot_si256(from90, equal32(v1, 0xF0)));
+        bad = _mm256_or_si256(bad, _mm256_and_si256(from90, equal32(v1, 0xF4)));
+        if (_mm256_movemask_epi8(bad) != 0) break;
+        uint32_t starts = ~static_cast<uint32_t>(_mm256_movemask_epi8(cont));
+        total += static_cast<uint64_t>(__builtin_popcount(starts));
+        q += 2 * kBlock;
+        uint32_t l2 = static_cast<uint32_t>(_mm256_movemask_epi8(lead2));
+        uint32_t l3 = static_cast<uint32_t>(_mm256_movemask_epi8(lead3));
+        uint32_t l4 = static_cast<uint32_t>(_mm256_movemask_epi8(lead4));
+        tail = (l2 & 0x80000000u) ? 1 : (l3 & 0x40000000u) ? 2 : (l4 & 0x20000000u) ? 3 : 0;
+    }
+    state->q = q;
+    state->total = total;
+    state->tail = tail;
+}
+
+bool pickAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool haveAvx2 = pickAvx2();
+
+#endif
+
 // Well-formed text from p (which starts a character) on, 16 bytes at a time,
 // while at least 16 bytes are left and, for a walk, no more than `most`
 // characters are passed. Answers the bytes passed, up to a character
@@ -128,6 +204,18 @@ inline size_t wellFormedRun(const uint8_t* p, const uint8_t* end, uint64_t* char
     uint64_t total = 0;
     unsigned tail = 0;  // bytes of a character that the last block left unfinished
     while (end - q >= kBlock && most - total >= static_cast<uint64_t>(kBlock)) {
+#if defined(__x86_64__)
+        if (haveAvx2 && q != p && end - q >= 2 * kBlock &&
+            most - total >= static_cast<uint64_t>(2 * kBlock)) {
+            RunState state{q, total, tail};
+            wellFormedBlocksAvx2(end, most, &state);
+            bool moved = state.q != q;
+            q = state.q;
+            total = state.total;
+            tail = state.tail;
+            if (moved) continue;
+        }
+#endif
 #if defined(__SSE2__)
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         if (tail == 0 && _mm_movemask_epi8(v) == 0) {
