@@ -18,7 +18,7 @@ int64_t spanUnaligned(const char16_t* text, int64_t n, char16_t value) {
 // the value, which leaves *i at the first aligned unit.
 inline int64_t spanHead(const char16_t* text, int64_t n, char16_t value, uintptr_t width,
                         int64_t* i) {
-    int64_t head = headBytes(text, 2 * n, width) / 2;
+    int64_t head = headBytes(text, n < 16 ? 2 * n : 32, width) / 2;
     for (; *i < head; ++*i)
         if (text[*i] != value) return *i;
     return -2;
@@ -70,7 +70,7 @@ void zrWFill(char16_t* buffer, char16_t value, int64_t n) {
         return;
     }
     int64_t i = 0;
-    for (int64_t head = headBytes(buffer, 2 * n, 16) / 2; i < head; ++i) buffer[i] = value;
+    for (int64_t head = headBytes(buffer, n < 16 ? 2 * n : 32, 16) / 2; i < head; ++i) buffer[i] = value;
     const u16x8 splat = {value, value, value, value, value, value, value, value};
     for (; i + 8 <= n; i += 8) *reinterpret_cast<u16x8*>(buffer + i) = splat;
     for (; i < n; ++i) buffer[i] = value;
