@@ -1,6 +1,7 @@
 // The two operation tables of string values. They differ only in slots 0, 3
 // and 25; a slot whose operation is not built yet holds its pending
 // operation (pending_ops.h).
+#include "strings/assign.h"
 #include "strings/pending_ops.h"
 #include "strings/string_context.h"
 
@@ -16,9 +17,9 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.release = HX3StrRelease;                           // 1
     t.changeCei = HX3StrChangeCei;                       // 2
     t.setMissing = setMissing;                           // 3
-    t.assignCStr = HX3_PENDING(4, assignCStr);           // 4
-    t.assignCStrCei = HX3_PENDING(5, assignCStrCei);     // 5
-    t.assignNStr = HX3_PENDING(6, assignNStr);           // 6
+    t.assignCStr = HX3StrAssignCStr;                     // 4
+    t.assignCStrCei = HX3StrAssignCStrCei;               // 5
+    t.assignNStr = HX3StrAssignNStr;                     // 6
     t.assignDouble = HX3_PENDING(7, assignDouble);       // 7
     t.assignInt64 = HX3_PENDING(8, assignInt64);         // 8
     t.assignDecimal = HX3_PENDING(9, assignDecimal);     // 9
@@ -30,8 +31,8 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.toDouble = HX3_PENDING(15, toDouble);              // 15
     t.toInt64 = HX3_PENDING(16, toInt64);                // 16
     t.toDecimal = HX3_PENDING(17, toDecimal);            // 17
-    t.assign = HX3_PENDING(18, assign);                  // 18
-    t.transcode = HX3_PENDING(19, transcode);            // 19
+    t.assign = HX3StrAssign;                             // 18
+    t.transcode = HX3StrTranscode;                       // 19
     t.cat = HX3_PENDING(20, cat);                        // 20
     t.catStrip = HX3_PENDING(21, catStrip);              // 21
     t.catVA = HX3_PENDING(22, catVA);                    // 22
@@ -39,18 +40,18 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.reserve = HX3StrReserve;                           // 24
     t.blankPad = blankPad;                               // 25
     t.truncate = HX3StrTruncate;                         // 26
-    t.maxBytesPerChar = HX3_PENDING(27, maxBytesPerChar);  // 27
+    t.maxBytesPerChar = HX3StrMaxBytesPerChar;           // 27
     t.normalizeLength = HX3StrNormalizeLength;           // 28
     t.byteEstimate = HX3StrByteEstimate;                 // 29
-    t.assignBytes = HX3_PENDING(30, assignBytes);        // 30
-    t.assignWide = HX3_PENDING(31, assignWide);          // 31
-    t.assignHostStr = HX3_PENDING(32, assignHostStr);    // 32
-    t.toBytes = HX3_PENDING(33, toBytes);                // 33
-    t.toWide = HX3_PENDING(34, toWide);                  // 34
-    t.toHostStr = HX3_PENDING(35, toHostStr);            // 35
-    t.numChars = HX3_PENDING(36, numChars);              // 36
-    t.trimLen = HX3_PENDING(37, trimLen);                // 37
-    t.trimNumChars = HX3_PENDING(38, trimNumChars);      // 38
+    t.assignBytes = HX3StrAssignBytes;                   // 30
+    t.assignWide = HX3StrAssignWide;                     // 31
+    t.assignHostStr = HX3StrAssignHostStr;               // 32
+    t.toBytes = HX3StrToBytes;                           // 33
+    t.toWide = HX3StrToWide;                             // 34
+    t.toHostStr = HX3StrToHostStr;                       // 35
+    t.numChars = HX3StrNumChars;                         // 36
+    t.trimLen = HX3StrTrimLen;                           // 37
+    t.trimNumChars = HX3StrTrimNumChars;                 // 38
     t.subStr = HX3_PENDING(39, subStr);                  // 39
     t.replaceSubStr = HX3_PENDING(40, replaceSubStr);    // 40
     t.compare = HX3_PENDING(41, compare);                // 41

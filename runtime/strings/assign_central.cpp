@@ -1,0 +1,169 @@
+// The central assignment every entry ends in: adapting the target's
+// encoding, then a plain copy, a move or a transcoding, cut to the declared
+// number of characters and padded for fixed-length targets.
+#include "primitives/mem.h"
+#include "strings/assign.h"
+#include "strings/string_ops_internal.h"
+
+namespace hx3 {
+
+void takeEncoding(_HX3String* str, int32_t cei) {
+    const HX3EncodingEntry& entry = str->ctx->entries[cei];
+    str->cei = cei;
+    str->sm = entry.sm;
+    str->ops = entry.ops;
+    str->flags = (str->flags & ~HX3STR_ENCODING_BITS) | entry.flagTemplate;
+}
+
+uint32_t switchEncoding(_HX3String* str, int32_t cei) {
+    uint32_t status = HX3StringContextGetSMH(str->ctx, cei);
+    if (status == 0) takeEncoding(str, cei);
+    return status;
+}
+
+uint32_t judgeTranscoding(HX3StringContext* context, uint32_t status, const zrnlsTranscodeRequest& request) {
+    if (status == 0) {
+        if (request.outcome == 0) return 0;
+        status = (request.outcome & ZRNLS_OUTCOME_UNREPRESENTABLE) ? ZRNLS_S_SUBSTITUTED
+                 : (request.outcome & ZRNLS_OUTCOME_CUT)           ? ZRNLS_S_TRUNCATED
+                                                                   : ZRNLS_S_FAILED;
+    }
+    return HX3StrCheckStatus(context, status, "zrnlsTranscodeByTP");
+}
+
+}  // namespace hx3
+
+namespace {
+
+using namespace hx3;
+
+int32_t maxBytesOf(HX3StringContext* context, int32_t cei) {
+    const HX3EncodingEntry* entry = presentEntry(context, cei);
+    return entry ? entry->props->maxBytesPerChar : 0;
+}
+
+// Cuts the source to the first m characters when it may hold more.
+uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int64_t m, int32_t t) {
+    uint32_t status = HX3StringContextGetSMH(T->ctx, c);
+    if (status) return status;
+    if (*n <= 0) {
+        *n = 0;
+        return 0;
+    }
+    int32_t sourceBytes = maxBytesOf(T->ctx, c);
+    bool cut = sourceBytes == 1 ? *n > m : c == HX3_CEI_UTF16 ? static_cast<uint64_t>(*n) / 2 > static_cast<uint64_t>(m) : true;
+    if (!cut) return 0;
+    int64_t bytes = 0;
+    status = HX3StrTruncateText(T->ctx, p, *n, c, m, static_cast<uint32_t>(t), &bytes);
+    if (status == 0) *n = bytes;
+    return status;
+}
+
+// Grows the target to what the source needs in its encoding.
+uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c) {
+    if (T->alloclen >= T->maxlen) return 0;
+    zrNls* nls = T->ctx->nls;
+    int64_t need = n;
+    if (nls->vt->needTP(nls, c, T->cei, 0) != 0) {
+        need = 0;
+        uint32_t status = nls->vt->byteEstimate(nls, c, p, n, T->cei, &need);
+        if (status) {
+            status = HX3StrCheckStatus(T->ctx, status, "zrnlsByteEstimate");
+            if (status) return status;
+        }
+    }
+    if (T->maxlen > T->alloclen && need > T->alloclen) return HX3StrReserve(T, need, kReserveOption);
+    return 0;
+}
+
+// Writes the source into the buffer of the target, bounded by its capacity.
+uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length) {
+    int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
+    if (cap < 0) cap = 0;
+    *length = 0;
+    if (n <= 0) return 0;
+    if (c == T->cei && n <= cap) {
+        zrMemMove(p, T->s, n);
+        *length = n;
+        return 0;
+    }
+    zrNls* nls = T->ctx->nls;
+    int64_t written = 0;
+    if (nls->vt->needTP(nls, c, T->cei, 0) != 0) {
+        zrnlsTP* profile = nullptr;
+        uint32_t status = HX3StringContextGetTP(T->ctx, c, T->cei, &profile);
+        if (status) return status;
+        zrnlsTranscodeRequest request{};
+        request.options = static_cast<uint32_t>(t) & 1u;
+        status = profile->vt->transcode(profile, p, n, T->s, cap, &written, &request);
+        status = judgeTranscoding(T->ctx, status, request);
+        if (status) return status;
+        *length = written;
+        return 0;
+    }
+    uint32_t status = HX3StringContextGetSMH(T->ctx, T->cei);
+    if (status) return status;
+    zrnlsSM* sm = T->ctx->entries[T->cei].sm;
+    status = sm->vt->move(sm, p, n, T->s, cap, &written, static_cast<uint32_t>(t));
+    if (status != 0 && status != kCutStatus) {
+        status = HX3StrCheckStatus(T->ctx, status, "zrnlsMove");
+        if (status) return status;
+    }
+    *length = written;
+    return 0;
+}
+
+uint32_t fail(_HX3String* T, uint32_t status) {
+    resetToMissing(T);
+    return status;
+}
+
+}  // namespace
+
+extern "C" uint32_t HX3StrAssignBytesEx(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
+                                        int32_t noAdapt) {
+    if ((T->flags & HX3STR_ADAPTIVE) && c != T->cei && !(noAdapt & 1)) {
+        uint32_t status = switchEncoding(T, c);
+        if (status) return fail(T, status);
+    }
+    if (n < 0) {
+        resetToMissing(T);
+        return 0;
+    }
+    const int64_t m = maxChars(T);
+    int64_t length = 0;
+    bool plain = false;
+    if (c == T->cei && k <= m) {
+        T->flags &= ~HX3STR_CACHED_FACTS;
+        if (T->alloclen < T->maxlen && n > T->alloclen) {
+            uint32_t status = HX3StrReserve(T, n, kReserveOption);
+            if (status) return fail(T, status);
+        }
+        // The bound is the caller's word; the copy trusts only the buffer.
+        int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
+        if (n <= cap) {
+            if (n > 0) zrMemMove(p, T->s, n);
+            length = n;
+            plain = true;
+        } else {
+            k = n;  // bytes bound the characters whatever the caller said
+        }
+    }
+    if (!plain) {
+        T->flags &= ~HX3STR_CACHED_FACTS;
+        if (m < k && !(T->flags & HX3STR_SBCS)) {
+            uint32_t status = cutToCapacity(T, p, &n, c, m, t);
+            if (status) return fail(T, status);
+        }
+        uint32_t status = growFor(T, p, n, c);
+        if (status) return fail(T, status);
+        status = write(T, p, n, c, t, &length);
+        if (status) return fail(T, status);
+    }
+    T->curlen = length;
+    if (!(T->flags & HX3STR_VARYING) && length >= 0 && length < T->maxlen) {
+        uint32_t status = T->ops->blankPad(T);
+        if (status) return fail(T, status);
+    }
+    return 0;
+}

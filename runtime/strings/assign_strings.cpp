@@ -1,0 +1,80 @@
+// Assignment of one string value to another, unchanged or into a named
+// encoding.
+#include "strings/assign.h"
+#include "strings/string_ops_internal.h"
+
+namespace {
+
+constexpr uint32_t kOwnAltCopy = HX3STR_OWNPOOL | HX3STR_ALTVALID;
+
+int32_t checkFlag(const _HX3String* source, const _HX3String* target) {
+    return (source->flags & HX3STR_VARYING) && (target->flags & HX3STR_VARYING) ? 0 : 1;
+}
+
+}  // namespace
+
+namespace hx3 {
+
+int64_t characterBound(const _HX3String* str) {
+    if (str->flags & HX3STR_SBCS) return str->curlen;
+    if (str->cei == HX3_CEI_UTF16) return static_cast<int64_t>(static_cast<uint64_t>(str->curlen) / 2);
+    int64_t known = str->curlen;
+    if ((str->flags & (HX3STR_OWNPOOL | 0x0200)) == (HX3STR_OWNPOOL | 0x0200) && str->charCount < known)
+        known = str->charCount;
+    int64_t declared = maxChars(str);
+    return declared < known ? declared : known;
+}
+
+}  // namespace hx3
+
+extern "C" uint32_t HX3StrAssign(_HX3String* source, _HX3String* target) {
+    if (source == target) return 0;
+    if (!source) {
+        hx3::resetToMissing(target);
+        return 0;
+    }
+    int64_t bound = hx3::characterBound(source);
+    int32_t check = checkFlag(source, target);
+    bool viaCopy = !(source->flags & HX3STR_ADAPTIVE) && !(target->flags & HX3STR_ADAPTIVE) &&
+                   source->cei != target->cei && target->cei == HX3_CEI_COMMON &&
+                   (source->flags & HX3STR_OWNPOOL) && source->curlen >= 0;
+    if (viaCopy) {
+        if ((source->flags & kOwnAltCopy) != kOwnAltCopy) {
+            uint32_t status = HX3StrMakeAltCopy(source);
+            if (status) {
+                hx3::resetToMissing(target);
+                return status;
+            }
+        }
+        int64_t copyBound = source->altLength < bound ? source->altLength : bound;
+        return HX3StrAssignBytesEx(source->altData, source->altLength, HX3_CEI_COMMON, copyBound, check, target, 0);
+    }
+    return HX3StrAssignBytesEx(source->s, source->curlen, source->cei, bound, check, target, 0);
+}
+
+extern "C" uint32_t HX3StrTranscode(_HX3String* source, int32_t cei, _HX3String* target) {
+    if (!source) {
+        if (target) return HX3StrCheckStatus(target->ctx, hx3::kStatusUnavailable, "HX3StrTranscode");
+        return hx3::kStatusUnavailable;
+    }
+    if (!target) return hx3::kStatusUnavailable;
+    if (target->flags & HX3STR_ADAPTIVE) {
+        if (source == target) {
+            if (cei == target->cei) return 0;
+            return HX3StrCheckStatus(target->ctx, hx3::kStatusUnavailable, "HX3StrTranscode");
+        }
+    } else {
+        if (cei != target->cei) return HX3StrCheckStatus(target->ctx, hx3::kStatusUnavailable, "HX3StrTranscode");
+        if (source == target) return 0;
+    }
+    int64_t bound = hx3::characterBound(source);
+    int32_t check = checkFlag(source, target);
+    if (cei != target->cei) {
+        uint32_t status = hx3::switchEncoding(target, cei);
+        if (status) {
+            hx3::resetToMissing(target);
+            return status;
+        }
+    }
+    return HX3StrAssignBytesEx(source->s, source->curlen, source->cei, bound, check, target, 1);
+}
