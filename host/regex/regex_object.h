@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "regex/engine_memory.h"
@@ -45,6 +46,9 @@ struct RegexObject {
 
     ~RegexObject();
 };
+
+static_assert(std::is_standard_layout_v<RegexObject>);
+static_assert(offsetof(RegexObject, base) == 0);
 
 inline RegexObject* objectOf(zrRegex* re) { return reinterpret_cast<RegexObject*>(re); }
 
