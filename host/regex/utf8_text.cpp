@@ -69,6 +69,16 @@ size_t asciiChunksPortable(const uint8_t* p, size_t most) {
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) size_t asciiChunksAvx2(const uint8_t* p, size_t most) {
     size_t n = 0;
+    // Four chunks at a time while they are all ASCII, then one at a time.
+    for (; most - n >= 256; n += 256) {
+        const auto* v = reinterpret_cast<const __m256i*>(p + n);
+        __m256i any = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3))),
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v + 4), _mm256_loadu_si256(v + 5)),
+                            _mm256_or_si256(_mm256_loadu_si256(v + 6), _mm256_loadu_si256(v + 7))));
+        if (_mm256_movemask_epi8(any) != 0) break;
+    }
     for (; most - n >= 64; n += 64) {
         const auto* v = reinterpret_cast<const __m256i*>(p + n);
         __m256i any = _mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1));
