@@ -26,7 +26,7 @@ bool publish(HX3StringContext* context, HX3EncodingEntry* entry, const zrnlsEnco
     if (context->lock) {
         bool stored = false;
         zrLockAcquire(context->lock, 1, 1);
-        if (!__atomic_load_n(&entry->props, __ATOMIC_ACQUIRE)) {
+        if (!__atomic_load_n(&entry->props, __ATOMIC_ACQUIRE) || !entry->sm) {
             entry->sm = sm;
             entry->ops = ops;
             entry->flagTemplate = flagTemplate;
