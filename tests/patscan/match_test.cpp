@@ -91,7 +91,7 @@ TEST_F(FindTest, AGroupThatDidNotTakePartIsMissing) {
     EXPECT_EQ(getGroup(varying, 1), -1);
     EXPECT_EQ(status, 4);
     EXPECT_EQ(varying->curlen, -1);
-    _HX3String* fixed = text("old", 20, 3, true);
+    _HX3String* fixed = text("old", 20, 12, true);
     EXPECT_EQ(getGroup(fixed, 1), -1);
     EXPECT_EQ(Session::bytesOf(fixed), "   ");
     EXPECT_EQ(groupPosition(u"getGroupStart", 1), -1);

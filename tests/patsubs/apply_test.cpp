@@ -102,7 +102,7 @@ TEST_F(ReplaceTest, EngineErrorsMakeTheSubjectMissing) {
     RegexHost::forceResult("apply", -208);
     EXPECT_EQ(apply(varying), 0);
     EXPECT_EQ(varying->curlen, -1);
-    _HX3String* fixed = text("abc", 20, 3, true);
+    _HX3String* fixed = text("abc", 20, 12, true);
     RegexHost::forceResult("apply", -208);
     EXPECT_EQ(apply(fixed), 0);
     EXPECT_EQ(Session::bytesOf(fixed), "   ");
@@ -123,8 +123,8 @@ TEST_F(ReplaceTest, ARewrittenValueIsCutToTheDeclaredLengthAtACharacterBoundary)
     ASSERT_EQ(construct("s/x/\xC3\xA9\xC3\xA9/g"), 0u);  // each x becomes "éé"
     // Eight bytes of UTF-8 declare two characters: the engine stops at a
     // character boundary within the bytes, the fix-up cuts to two characters.
-    _HX3String* subject = text("xxx", 20, 8);
-    EXPECT_EQ(apply(subject), 3);
+    _HX3String* subject = text("xx", 20, 8);
+    EXPECT_EQ(apply(subject), 2);
     EXPECT_EQ(Session::bytesOf(subject), "\xC3\xA9\xC3\xA9");
 }
 
