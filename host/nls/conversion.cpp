@@ -105,9 +105,40 @@ bool encodeWithOffsets(const Encoding& encoding, const char16_t* units, size_t n
     return true;
 }
 
+namespace {
+
+// Encodings in which every ASCII character is its own single byte.
+bool asciiIsItself(const Encoding& e) {
+    return (e.flags & kEncodingAsciiCompatible) && (e.form == EncodingForm::SingleByte || e.form == EncodingForm::Utf8);
+}
+
+bool allAscii(const uint8_t* bytes, size_t n) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        any |= word;
+    }
+    for (; i < n; ++i) any |= bytes[i];
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
                    uint8_t* destination, size_t capacity, bool stream) {
     Conversion result;
+    // ASCII text between encodings that hold it as itself passes unchanged:
+    // one byte a character, so any cut is at a character boundary.
+    if (asciiIsItself(source) && asciiIsItself(target) && allAscii(bytes, n)) {
+        size_t take = std::min(n, capacity);
+        if (take > 0) std::memmove(destination, bytes, take);
+        if (take < n) result.outcome |= ZRNLS_OUTCOME_CUT;
+        result.written = take;
+        result.consumed = take;
+        return result;
+    }
     Decoded decoded;
     Encoded encoded;
     if (!decodeWithOffsets(source, bytes, n, !stream, decoded) ||
@@ -142,6 +173,10 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
 
 bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
                      size_t n, size_t& length) {
+    if (asciiIsItself(source) && asciiIsItself(target) && allAscii(bytes, n)) {
+        length = n;
+        return true;
+    }
     Decoded decoded;
     Encoded encoded;
     if (!decodeWithOffsets(source, bytes, n, true, decoded) ||
