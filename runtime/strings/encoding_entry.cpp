@@ -36,10 +36,11 @@ bool publish(HX3StringContext* context, HX3EncodingEntry* entry, const zrnlsEnco
         zrLockRelease(context->lock);
         return stored;
     }
-    // Without a lock the string manager is claimed first, so that two
-    // publishers never both believe they won.
-    zrnlsSM* expected = nullptr;
-    if (__atomic_compare_exchange_n(&entry->sm, &expected, sm, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+    // Without a lock the entry is claimed first (through its spare word), so
+    // that two publishers never both believe they won.
+    uint32_t unclaimed = 0;
+    if (__atomic_compare_exchange_n(&entry->reserved, &unclaimed, 1u, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+        entry->sm = sm;
         entry->ops = ops;
         entry->flagTemplate = flagTemplate;
         __atomic_store_n(&entry->props, props, __ATOMIC_RELEASE);
