@@ -154,6 +154,36 @@ TEST_F(PaddingTest, APadFailureLeavesNoPartialLength) {
     EXPECT_EQ(m[0].args, (std::vector<zrhost::MessageArg>{t(u"zrnlsBlankPad"), i(sx(0x803FE806))}));
 }
 
+// Out of memory from the host ends the program on the owner; elsewhere the
+// set missing fails with no partial length.
+__attribute__((noinline)) int setMissingCaught(zrhost::Program& program, _HX3String* s, volatile uint32_t* result) {
+    int exitStatus = setjmp(program.recovery()->jump);
+    if (exitStatus == 0) *result = s->ops->setMissing(s);
+    return exitStatus;
+}
+
+TEST_F(PaddingTest, OutOfMemoryFromTheHostFollowsTheRaiseRule) {
+    for (bool owner : {true, false}) {
+        SCOPED_TRACE(owner);
+        clearLog();
+        _HX3String* s = holding(kLatin1, 6, 0, "abcdef");
+        kernel.actAsOtherTask(!owner);
+        nls.failAt("zrnlsBlankPad", 1, 0x803FC002);
+        volatile uint32_t result = 0;
+        int exitStatus = setMissingCaught(*program, s, &result);
+        EXPECT_EQ(static_cast<uint32_t>(exitStatus), owner ? 0x803FC002u : 0u);
+        EXPECT_EQ(result, owner ? 0u : 0x803FC002u);
+        if (!owner) {
+            EXPECT_EQ(s->curlen, 0);
+        }
+        EXPECT_EQ(codes(), (std::vector<uint32_t>{0x803FC002}));
+        kernel.actAsOtherTask(false);
+        nls.clearFaults();
+        EXPECT_EQ(s->ops->setMissing(s), 0u);
+        expectValid(s);
+    }
+}
+
 TEST_F(PaddingTest, AStatusTheCheckClearsLetsThePadGoOn) {
     program->globalBlock()->transcodePolicy = 1;
     _HX3String* s = holding(kEucJp, 12, 0, "ab");
