@@ -33,7 +33,8 @@ void wideBlanks(uint8_t* at, int64_t units) {
 uint32_t ensureFullBuffer(_HX3String* str) {
     if (str->s && str->alloclen >= str->maxlen) return 0;
     uint32_t status = HX3StrReserve(str, str->maxlen, kReserveFlags);
-    if (status || !str->s || str->alloclen < str->maxlen) {
+    // A declared length of 0 needs no buffer at all.
+    if (status || (!str->s && str->maxlen > 0) || str->alloclen < str->maxlen) {
         str->curlen = -1;
         return kStatusNoMemory;
     }

@@ -98,6 +98,19 @@ TEST_F(PaddingTest, ACharWithoutItsBufferReservesItFirst) {
     }
 }
 
+TEST_F(PaddingTest, ACharOfNoLengthNeedsNoBuffer) {
+    for (int32_t cei : {kLatin1, kEucJp, kUtf16}) {
+        SCOPED_TRACE(cei);
+        _HX3String* s = make(cei, 0, 0);
+        EXPECT_EQ(s->curlen, 0);
+        EXPECT_EQ(s->ops->blankPad(s), 0u);
+        EXPECT_EQ(s->curlen, 0);
+        EXPECT_EQ(s->s, nullptr);
+        EXPECT_TRUE(codes().empty());
+        expectValid(s);
+    }
+}
+
 TEST_F(PaddingTest, AFailedReserveLeavesTheValueNull) {
     _HX3String* s = make(kLatin1, 6, 0);
     ASSERT_EQ(s->ops->release(s, 0), 0u);
