@@ -78,6 +78,18 @@ TEST_F(InitTest, AnEncodingIndexOutsideTheRangeFailsWithTheMultiByteTable) {
     }
 }
 
+TEST_F(InitTest, AFailedEntryIsReturnedAndTheRecordCanBeReleased) {
+    _HX3String* s = record();
+    nls.failAt("zrnlsSMCreate", 1, 0x803FE806);
+    EXPECT_EQ(init(s, kEucJp, pool, nullptr, 0, 12, 0, HX3STR_VARYING, HX3STRINIT_SETMISSING), 0x803FE806u);
+    EXPECT_EQ(s->ops, &HX3StringOpsMBCS);
+    EXPECT_EQ(s->sm, nullptr);
+    EXPECT_EQ(s->ctx, ctx());
+    EXPECT_EQ(codes(), (std::vector<uint32_t>{0x817FF410}));
+    EXPECT_EQ(s->ops->release(s, 1), 0u);
+    EXPECT_EQ(hx3::presentEntry(ctx(), kEucJp), nullptr);
+}
+
 TEST_F(InitTest, StringsOfOneEncodingShareItsEntry) {
     _HX3String* a = make(kEucJp, 30);
     int64_t made = nls.stringManagersMade();
