@@ -51,54 +51,54 @@ protected:
         return sourceCei;
     }
 
-    // Makes the source and calls the entry.
-    uint32_t call(Entry e, Source source, int32_t sourceCei, _HX3String* target) {
-        const bool null = source == Source::Null;
+    // Makes the source of a call in the members; nothing of it lives in the
+    // frames that a fatal exit leaves.
+    void prepare(Entry e, Source source, int32_t sourceCei, _HX3String* target) {
+        null = source == Source::Null;
         const std::u16string text = textFor(target->cei, source);
-        std::string bytes = encode(sourceCei, text);
+        buffer = encode(sourceCei, text);
+        wide = text;
+        if (e == Entry::CStrCei && !(target->flags & HX3STR_ADAPTIVE)) buffer = encode(target->cei, text);
+        cstr = ZRHXC_CHARSTRING{};
+        cstr.s = reinterpret_cast<uint8_t*>(buffer.data());
+        cstr.curlen = null ? -1 : static_cast<int64_t>(buffer.size());
+        cstr.maxlen = cstr.alloclen = static_cast<int64_t>(buffer.size());
+        cstr.cei = static_cast<uint32_t>(sourceCei);
+        nstr = ZRHXC_STRING{};
+        nstr.s = wide.data();
+        nstr.curlen = null ? -1 : static_cast<int64_t>(wide.size());
+        nstr.maxlen = nstr.alloclen = static_cast<int64_t>(wide.size());
+        nstr.outcei = kUtf16;
+        host = zrStringObject{nullptr, wide.data(), static_cast<int64_t>(wide.size())};
+        this->sourceCei = sourceCei;
+        sourceString = nullptr;
+        if (e == Entry::Assign || e == Entry::Transcode) {
+            sourceString = make(sourceCei, 64);
+            if (!null) put(sourceString, buffer);
+        }
+    }
+
+    // Calls the entry on the prepared source.
+    uint32_t invoke(Entry e, _HX3String* target) {
         switch (e) {
-            case Entry::CStr:
-            case Entry::CStrCei: {
-                if (e == Entry::CStrCei && !(target->flags & HX3STR_ADAPTIVE)) bytes = encode(target->cei, text);
-                cstr = ZRHXC_CHARSTRING{};
-                buffer = bytes;
-                cstr.s = reinterpret_cast<uint8_t*>(buffer.data());
-                cstr.curlen = null ? -1 : static_cast<int64_t>(buffer.size());
-                cstr.maxlen = cstr.alloclen = static_cast<int64_t>(buffer.size());
-                cstr.cei = static_cast<uint32_t>(sourceCei);
-                if (e == Entry::CStr) return target->ops->assignCStr(&cstr, target);
-                return target->ops->assignCStrCei(&cstr, sourceCei, target);
-            }
-            case Entry::NStr: {
-                nstr = ZRHXC_STRING{};
-                wide = text;
-                nstr.s = wide.data();
-                nstr.curlen = null ? -1 : static_cast<int64_t>(wide.size());
-                nstr.maxlen = nstr.alloclen = static_cast<int64_t>(wide.size());
-                nstr.outcei = kUtf16;
-                return target->ops->assignNStr(&nstr, target);
-            }
-            case Entry::Assign:
-            case Entry::Transcode: {
-                _HX3String* s = make(sourceCei, 64);
-                if (!null) put(s, bytes);
-                if (e == Entry::Assign) return target->ops->assign(s, target);
-                return target->ops->transcode(s, target->cei, target);
-            }
+            case Entry::CStr: return target->ops->assignCStr(&cstr, target);
+            case Entry::CStrCei: return target->ops->assignCStrCei(&cstr, sourceCei, target);
+            case Entry::NStr: return target->ops->assignNStr(&nstr, target);
+            case Entry::Assign: return target->ops->assign(sourceString, target);
+            case Entry::Transcode: return target->ops->transcode(sourceString, target->cei, target);
             case Entry::Bytes:
-                buffer = bytes;
                 return target->ops->assignBytes(buffer.data(), null ? -1 : static_cast<int64_t>(buffer.size()),
                                                 sourceCei, target);
             case Entry::Wide:
-                wide = text;
                 return target->ops->assignWide(wide.data(), null ? -1 : static_cast<int64_t>(wide.size()), target);
-            case Entry::HostStr: {
-                wide = text;
-                host = zrStringObject{nullptr, wide.data(), static_cast<int64_t>(wide.size())};
-                return target->ops->assignHostStr(null ? nullptr : &host, target);
-            }
+            case Entry::HostStr: return target->ops->assignHostStr(null ? nullptr : &host, target);
         }
         return 0;
+    }
+
+    uint32_t call(Entry e, Source source, int32_t sourceCei, _HX3String* target) {
+        prepare(e, source, sourceCei, target);
+        return invoke(e, target);
     }
 
     std::vector<int32_t> sourceEncodings(Entry e, int32_t target) {
@@ -136,6 +136,9 @@ protected:
         EXPECT_EQ(target->flags & (HX3STR_ALTVALID | HX3STR_STREAMING), 0u);
     }
 
+    bool null = false;
+    int32_t sourceCei = 0;
+    _HX3String* sourceString = nullptr;
     ZRHXC_CHARSTRING cstr{};
     ZRHXC_STRING nstr{};
     std::string buffer;
@@ -204,18 +207,9 @@ TEST_P(AssignUnderPoolFailures, EndOrFailCleanly) {
                 uint32_t status = 0;
                 int ended = 0;
                 // The source is made first, then the next allocations fail.
-                if (e == Entry::Assign || e == Entry::Transcode) {
-                    _HX3String* s = make(sourceCei, 64);
-                    put(s, encode(sourceCei, textFor(targetCei, source)));
-                    kernel.failAllocation(nth);
-                    ended = caught(program->recovery(), [&] {
-                        status = e == Entry::Assign ? target->ops->assign(s, target)
-                                                    : target->ops->transcode(s, target->cei, target);
-                    });
-                } else {
-                    kernel.failAllocation(nth);
-                    ended = caught(program->recovery(), [&] { status = call(e, source, sourceCei, target); });
-                }
+                prepare(e, source, sourceCei, target);
+                kernel.failAllocation(nth);
+                ended = caught(program->recovery(), [&] { status = invoke(e, target); });
                 kernel.failAllocation(0);
                 kernel.actAsOtherTask(false);
                 if (ended) {
