@@ -11,6 +11,8 @@ struct BlankCase {
     uint64_t hostCalls;  // properties asked of the host
 };
 
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << "cei " << c.cei; }
+
 class BlankTest : public DescriptorTest, public ::testing::WithParamInterface<BlankCase> {};
 
 TEST_P(BlankTest, ComesFromTheTableOrTheEncodingProperties) {

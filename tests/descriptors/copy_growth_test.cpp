@@ -91,6 +91,10 @@ struct GrowthCase {
     int64_t grown;
 };
 
+void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << "alloclen " << c.alloclen << " maxlen " << c.maxlen << " need " << c.need;
+}
+
 class GrowthTest : public DescriptorTest, public ::testing::WithParamInterface<GrowthCase> {};
 
 TEST_P(GrowthTest, FollowsTheGrowthRule) {

@@ -19,6 +19,10 @@ struct PolicyCase {
     std::vector<uint32_t> messages;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << "policy " << c.policy << (c.noWarnings ? " no warnings" : "");
+}
+
 class PolicyTest : public DescriptorTest, public ::testing::WithParamInterface<PolicyCase> {};
 
 TEST_P(PolicyTest, UnrepresentableCharacterUnderEachPolicy) {
@@ -78,6 +82,10 @@ struct FailureCase {
     bool noWarnings;
     bool reported;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.service << (c.fromNational ? " from national" : " from bytes") << (c.noWarnings ? " no warnings" : "");
+}
 
 class FailureATest : public DescriptorTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -23,6 +23,8 @@ const EncodingCase kEncodings[] = {
     {120, "Shift_JIS", u"\u65e5\u672c\u8a9e abc"},
 };
 
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.icu; }
+
 class EncodingTest : public DescriptorTest, public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(EncodingTest, NationalToVaryingCharacterMatchesIcu) {

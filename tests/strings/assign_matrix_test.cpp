@@ -151,6 +151,10 @@ struct MatrixParam {
     bool ansi;
 };
 
+void PrintTo(const MatrixParam& p, std::ostream* os) {
+    *os << "slot " << static_cast<int>(p.entry) << (p.ansi ? " ANSI" : "");
+}
+
 class AssignEveryCase : public AssignMatrix, public ::testing::WithParamInterface<MatrixParam> {
 protected:
     AssignEveryCase() { makeContext = false; }

@@ -113,6 +113,10 @@ struct PolicyCase {
     std::vector<uint32_t> messages;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << "policy " << c.policy << (c.noWarnings ? " no warnings" : "") << (c.owner ? " owner" : " other task");
+}
+
 class AssignPolicy : public StringTest, public ::testing::WithParamInterface<PolicyCase> {};
 
 TEST_P(AssignPolicy, UnrepresentableCharacter) {

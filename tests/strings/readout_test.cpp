@@ -17,6 +17,10 @@ struct BytesCase {
     std::string expected;
 };
 
+void PrintTo(const BytesCase& c, std::ostream* os) {
+    *os << "cei " << c.cei << " into " << c.target << " capacity " << c.capacity;
+}
+
 class ToBytes : public StringTest, public ::testing::WithParamInterface<BytesCase> {};
 
 // The value: "a", "\u00e4", "b" in its encoding; cut silently at the capacity.
@@ -114,6 +118,8 @@ struct WideCase {
     std::u16string expected;
 };
 
+void PrintTo(const WideCase& c, std::ostream* os) { *os << "cei " << c.cei << " capacity " << c.capacity; }
+
 class ToWide : public StringTest, public ::testing::WithParamInterface<WideCase> {};
 
 TEST_P(ToWide, CopiesOrTranscodesWholeUnits) {
@@ -182,6 +188,8 @@ struct CountCase {
     uint64_t trimmedBytes;
     uint64_t trimmedChars;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "cei " << c.cei << ", " << c.chars << " characters"; }
 
 class Measure : public StringTest, public ::testing::WithParamInterface<CountCase> {};
 
