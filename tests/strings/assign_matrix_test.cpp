@@ -19,6 +19,8 @@ constexpr Source kSources[] = {Source::Null, Source::Empty, Source::Fitting, Sou
                                Source::TooManyBytes};
 constexpr int32_t kTargets[] = {kUtf8, kUtf16, kLatin1, kEbcdic, kEucJp};
 
+void PrintTo(Entry e, std::ostream* os) { *os << "slot " << static_cast<int>(e); }
+
 const char* nameOf(Source s) {
     const char* names[] = {"null", "empty", "fitting", "too many characters", "too many bytes"};
     return names[static_cast<int>(s)];
