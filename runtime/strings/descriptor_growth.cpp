@@ -69,6 +69,7 @@ void finishCharacter(zrNls* nls, ZRHXC_CHARSTRING* target, int64_t bytes) {
 }  // namespace hx3::desc
 
 extern "C" int64_t zrhxNStrGrow(ZRHXC_STRING* target, int64_t units) {
+    if (units <= target->alloclen) return target->alloclen;  // a buffer never shrinks
     return hx3::desc::growNational(target, units);
 }
 

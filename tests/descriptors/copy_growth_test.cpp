@@ -121,6 +121,12 @@ TEST_F(DescriptorTest, GrowReturnsTheNewAllocationAndKeepsTheText) {
     EXPECT_EQ(textOf(target), u"ab");
 }
 
+TEST_F(DescriptorTest, GrowNeverShrinks) {
+    ZRHXC_STRING& target = national(100, true, 30);
+    EXPECT_EQ(zrhxNStrGrow(&target, 20), 30);
+    EXPECT_EQ(target.alloclen, 30);
+}
+
 TEST_F(DescriptorTest, NoGrowthOnceTheBufferReachesMaxlen) {
     ZRHXC_STRING& target = national(4, true, 4);
     char16_t* buffer = target.s;

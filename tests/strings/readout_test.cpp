@@ -61,6 +61,31 @@ TEST_F(Readout, NullAndEmptyValuesReadOutAsNothing) {
     }
 }
 
+// Read-out in the value's own encoding, and UTF-16 read-out of UTF-16, ask
+// no national-language service; neither does a plain assignment.
+TEST_F(Readout, PlainPathsAskNoService) {
+    _HX3String* latin = holding(kEucJp, 12, HX3STR_VARYING, "abc");
+    _HX3String* wide = holding(kUtf16, 8, HX3STR_VARYING, encode(kUtf16, u"ab"));
+    _HX3String* target = make(kEucJp, 12, HX3STR_VARYING);
+    const char* services[] = {"zrnlsNeedTP", "zrnlsMove", "zrnlsTranscodeByTP", "zrnlsByteEstimate", "zrnlsNumChars"};
+    auto asked = [&] {
+        uint64_t n = 0;
+        for (const char* s : services) n += nls.calls(s);
+        return n;
+    };
+    uint64_t before = asked();
+    char out[16];
+    int64_t bytes = 0;
+    ASSERT_EQ(latin->ops->toBytes(latin, out, 16, kEucJp, &bytes), 0u);
+    char16_t units[8];
+    uint64_t count = 0;
+    ASSERT_EQ(wide->ops->toWide(wide, units, 8, &count), 0u);
+    ASSERT_EQ(target->ops->assign(latin, target), 0u);
+    EXPECT_EQ(asked(), before);
+    EXPECT_EQ(value(target), "abc");
+    EXPECT_EQ(count, 2u);
+}
+
 TEST_F(Readout, TenSingleByteCharactersIntoFourBytes) {
     _HX3String* s = holding(kLatin1, 10, HX3STR_VARYING, "0123456789");
     char out[10];
