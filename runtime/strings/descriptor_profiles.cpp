@@ -3,21 +3,11 @@
 // added to here.
 #include "strings/descriptor_core.h"
 #include "strings/diagnostics.h"
+#include "strings/profile_records.h"
 #include "zr/eaa.h"
 
 namespace hx3::desc {
 namespace {
-
-struct ProfileKey {
-    uint32_t source;
-    uint32_t target;
-};
-static_assert(sizeof(ProfileKey) == 8);
-
-struct ProfileOptions {
-    uint32_t words[16];
-};
-static_assert(sizeof(ProfileOptions) == 64);
 
 zreaaHash* cacheOf(const zrhxGcb* gcb) {
     if (!gcb || !gcb->instance) return nullptr;
@@ -50,7 +40,7 @@ bool findProfile(zrhxGcb* gcb, zrNls* nls, int32_t sourceCei, int32_t targetCei,
         }
     }
     ProfileOptions options{};
-    options.words[0] = 4;
+    options.kind = kProfileKind;
     zrnlsTP* made = nls->vt->tpCreate(nls, sourceCei, targetCei, &options, nullptr);
     if (!made) return false;
     profile->tp = made;

@@ -2,22 +2,11 @@
 // (source cei, target cei). It is searched and extended without a lock.
 #include <cstring>
 
+#include "strings/profile_records.h"
 #include "strings/string_ops_internal.h"
 
 namespace hx3 {
 namespace {
-
-struct ProfileKey {
-    uint32_t source;
-    uint32_t target;
-};
-static_assert(sizeof(ProfileKey) == 8);
-
-struct ProfileOptions {
-    uint32_t kind;
-    uint8_t rest[60];
-};
-static_assert(sizeof(ProfileOptions) == 64);
 
 // 0 with *profile set or null, else the status to fail with.
 uint32_t lookUp(HX3StringContext* context, const ProfileKey& key, zrnlsTP** profile) {
@@ -49,7 +38,7 @@ extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sou
     }
 
     ProfileOptions options{};
-    options.kind = 4;
+    options.kind = kProfileKind;
     zrnlsTP* made = context->nls->vt->tpCreate(context->nls, sourceCei, targetCei, &options,
                                                context->zrhx ? context->zrhx->hostHandle : nullptr);
     if (!made) return HX3StrCheckStatus(context, kStatusNoProfile, "zrnlsTPCreate");
