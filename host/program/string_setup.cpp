@@ -3,18 +3,34 @@
 namespace zrhost {
 
 StringSetup::StringSetup(Program& program, zrNls* nls, EaaHost& eaa, const uint8_t* preloadMap, uint32_t options)
-    : program_(program) {
+    : program_(program), eaa_(eaa) {
     zrhxGlobalBlock* zrhx = program.globalBlock();
     zrhx->nls = nls;
     zrhx->hashFactory = eaa.hashFactory();
     zrhx->iteratorFactory = eaa.iteratorFactory();
     context_ = HX3StringContextCreate(zrhx, program.root(), preloadMap, options);
     program.instance()->stringContext = context_;
+    // The cache of profiles that descriptor code keeps in the program instance.
+    uint8_t parameters[56] = {};
+    descriptorProfiles_ = eaa.hashFactory()->vt->create(eaa.hashFactory(), parameters, zrhx->hostHandle,
+                                                        "HX3 descriptor profiles");
+    program.instance()->descriptorProfiles = descriptorProfiles_;
 }
 
 StringSetup::~StringSetup() {
     program_.instance()->stringContext = nullptr;
     HX3StringContextDestroy(context_);
+    program_.instance()->descriptorProfiles = nullptr;
+    if (!descriptorProfiles_) return;
+    // The cached profiles go with their cache.
+    zreaiParameters parameters{0, descriptorProfiles_};
+    zreaiFactory* iterators = eaa_.iteratorFactory();
+    if (zreaiIterator* it = iterators->vt->create(iterators, &parameters, nullptr, "HX3 descriptor profiles")) {
+        for (void* slot = it->vt->first(it); slot; slot = it->vt->next(it))
+            if (auto* profile = *static_cast<zrnlsTP**>(slot)) zrRelease(profile);
+        zrRelease(it);
+    }
+    zrRelease(descriptorProfiles_);
 }
 
 }  // namespace zrhost

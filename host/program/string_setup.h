@@ -1,7 +1,8 @@
 // The program set-up that generated code does before any string is used:
 // the global block learns the national-language services and the factories
 // of associative arrays and iterators, and the program instance receives its
-// string context. The context is destroyed with this object.
+// string context and its cache of descriptor profiles. Both are destroyed
+// with this object.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,9 @@ public:
 
 private:
     Program& program_;
+    EaaHost& eaa_;
     HX3StringContext* context_ = nullptr;
+    zreaaHash* descriptorProfiles_ = nullptr;
 };
 
 }  // namespace zrhost
