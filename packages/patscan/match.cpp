@@ -1,4 +1,6 @@
 // match(subject) and match(subject, offset).
+#include <cstdint>
+
 #include "frame/engine_codes.h"
 #include "frame/expression.h"
 #include "frame/instance_io.h"
@@ -50,7 +52,9 @@ int64_t PatscanMatchOffset(PatscanInstance* instance, uint8_t* status, _HX3Strin
         report(instance, Via::Report, kMissingArgument);
         return fail(instance, status);
     }
-    return match(instance, status, subject, offset - 1);
+    // The lowest offset has no predecessor; the engine refuses it as it
+    // refuses any negative start.
+    return match(instance, status, subject, offset == INT64_MIN ? INT64_MIN : offset - 1);
 }
 
 }  // extern "C"

@@ -84,6 +84,8 @@ extern "C" uint32_t HX3StrSetMissingMBCS(_HX3String* str) {
     str->curlen = 0;
     if (str->cei == HX3_CEI_UTF16) {
         wideBlanks(str->s, str->maxlen / 2);
+        // An odd declared length leaves half a unit: it is zero, not stale.
+        if (str->maxlen & 1) str->s[str->maxlen - 1] = 0;
         str->curlen = str->maxlen;
         return 0;
     }
@@ -118,7 +120,10 @@ extern "C" uint32_t HX3StrBlankPadMBCS(_HX3String* str) {
     if (uint32_t status = ensureFullBuffer(str)) return status;
     if (str->curlen < 0) str->curlen = 0;
     if (str->cei == HX3_CEI_UTF16) {
-        if (str->curlen < str->maxlen) wideBlanks(str->s + str->curlen, (str->maxlen - str->curlen) / 2);
+        if (str->curlen < str->maxlen) {
+            wideBlanks(str->s + str->curlen, (str->maxlen - str->curlen) / 2);
+            if ((str->maxlen - str->curlen) & 1) str->s[str->maxlen - 1] = 0;  // half a unit: zero
+        }
         str->curlen = str->maxlen;
         return 0;
     }

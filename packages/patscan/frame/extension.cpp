@@ -101,7 +101,9 @@ uint32_t destroyInstance(const PackageConfig& config, PatscanInstance* instance)
     if (instance->regex29) zrRelease(instance->regex29);
     for (_HX3String* expression : {instance->expression20, instance->expression29}) {
         if (!expression) continue;
-        expression->ops->release(expression, 0);
+        // A constructor that failed part-way leaves a zeroed record that was
+        // never taken into use: it has no operation table to release with.
+        if (expression->ops) expression->ops->release(expression, 0);
         zrPoolFree(instance->allocator, expression);
     }
     if (config.clearExtensionOnTeardown) instance->extension = nullptr;
