@@ -336,7 +336,7 @@ uint64_t countChars(const uint8_t* data, size_t from, size_t to) {
             }
             continue;
         }
-        p += charLength(p, end);
+        p += *p < 0x80 ? 1 : charLength(p, end);
         ++chars;
     }
     return chars;
