@@ -104,15 +104,23 @@ public:
             std::fprintf(stderr, "zrhost: cannot create an instance of %s\n", package_.c_str());
             return false;
         }
-        using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
-        auto construct = client_->method<Construct>(toUtf16(package_), {ZRRK_HX3STRING});
+        using Construct = uint32_t (*)(PatscanInstance*);
+        using Parse = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
+        auto construct = client_->method<Construct>(toUtf16(package_), {});
+        auto parse = client_->method<Parse>(u"parse", {ZRRK_HX3STRING});
+        if (construct(instance_) != 0 || session_.instances().ended() > 0) {
+            printMessages(session_);
+            instance_ = nullptr;  // the failed constructor tore it down
+            return false;
+        }
         _HX3String* expression = session_.newString(options.cei, 0x7FFFFFFF, HX3STR_VARYING | HX3STR_ADAPTIVE);
         assignExpression(session_, expression, options.expression, options.cei);
-        uint32_t rc = construct(instance_, expression);
+        uint8_t status = 0;
+        int32_t rc = parse(instance_, &status, expression);
         session_.freeString(expression);
         printMessages(session_);
-        if (rc != 0 || session_.instances().ended() > 0) {
-            instance_ = nullptr;  // the failed constructor tore it down
+        if (rc != 0) {
+            if (rc > 0) std::fprintf(stderr, "zrhost: the expression was refused with code %d\n", rc);
             return false;
         }
         return true;
