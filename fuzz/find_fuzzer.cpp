@@ -1,7 +1,7 @@
 // The find package through the real module: the input chooses the
 // expression, the subjects, their encodings and kinds, and a run of method
 // calls (parse, match with and without offset, the texts and positions of
-// the match and of any group number), optionally with one failing pool
+// the match and of any group number), optionally with one failing pool or engine
 // allocation and a transcoding policy. After every call the return value
 // agrees with the status, a failure was reported, and every string value is
 // valid; at the end of the input nothing is left in any pool.
@@ -75,6 +75,7 @@ struct Step {
 struct Plan {
     uint32_t policy = 0;
     uint32_t failNth = 0;  // 0: no allocation fails
+    uint32_t failEngine = 0;  // 0: no engine allocation fails
     bool withExpression = false;
     StringPlan expression;
     std::vector<Step> steps;
@@ -94,9 +95,10 @@ int64_t takeNumber(FuzzedDataProvider& in) {
 Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
     uint8_t setup = in.ConsumeIntegral<uint8_t>();
-    plan.policy = setup % 3;
+    plan.policy = (setup >> 5) % 3;
     plan.withExpression = (setup & 4) != 0;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
+    if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
     plan.expression = takeString(in, 40);
     while (in.remaining_bytes() > 0 && plan.steps.size() < 24) {
         Step step;
@@ -244,6 +246,7 @@ void runPlan(Run& run, Platform& p) {
     const Methods& m = methods();
     s.program().globalBlock()->transcodePolicy = plan.policy;
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
+    if (plan.failEngine) zrhost::RegexHost::failEngineAllocation(plan.failEngine);
     run.instance = p.client().createInstance();
     if (!run.instance) return;
     size_t before = reportsSoFar(s);

@@ -1,7 +1,7 @@
 // The replace package through the real module: the input chooses the
 // substitution expression, the subjects, their encodings and kinds, and a
 // run of parse, apply and apply-times calls, optionally with one failing
-// pool allocation and a transcoding policy. After every call the count
+// pool or engine allocation and a transcoding policy. After every call the count
 // agrees with the status, a failure was reported, the subject is valid and,
 // when nothing was to be replaced, unchanged; at the end of the input nothing
 // is left in any pool.
@@ -57,7 +57,8 @@ struct Step {
 
 struct Plan {
     uint32_t policy = 0;
-    uint32_t failNth = 0;
+    uint32_t failNth = 0;  // 0: no allocation fails
+    uint32_t failEngine = 0;  // 0: no engine allocation fails
     bool withExpression = false;
     StringPlan expression;
     std::vector<Step> steps;
@@ -76,9 +77,10 @@ int32_t takeTimes(FuzzedDataProvider& in) {
 Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
     uint8_t setup = in.ConsumeIntegral<uint8_t>();
-    plan.policy = setup % 3;
+    plan.policy = (setup >> 5) % 3;
     plan.withExpression = (setup & 4) != 0;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
+    if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
     plan.expression = takeString(in, 40);
     while (in.remaining_bytes() > 0 && plan.steps.size() < 16) {
         Step step;
@@ -172,6 +174,7 @@ void runPlan(Run& run, Platform& p) {
     s.program().globalBlock()->transcodePolicy = plan.policy;
     trace("policy, failing allocation", plan.policy, plan.failNth);
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
+    if (plan.failEngine) zrhost::RegexHost::failEngineAllocation(plan.failEngine);
     run.instance = p.client().createInstance();
     if (!run.instance) return;
     size_t before = reportsSoFar(s);
