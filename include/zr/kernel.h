@@ -47,6 +47,9 @@ struct zrLock {
     const zrLockVt* vt;
 };
 
+// Flags of a raised software exception: a handler may let execution resume.
+inline constexpr uint32_t ZR_EXCEPTION_CONTINUABLE = 0;
+
 // Identity of a task (thread) as the kernel numbers them.
 using zrTaskId = uint64_t;
 
@@ -84,6 +87,13 @@ struct zrKernelTable {
 
     zrNls* nls;          // national-language services; null when the kernel has none
     void* logService;    // the logging service; null when there is none
+
+    // Raises a software exception of the platform: its code, its flags
+    // (ZR_EXCEPTION_CONTINUABLE) and `count` 64-bit arguments (none when 0).
+    // Returns when a handler lets execution resume. Null when the kernel has
+    // no way to raise one; callers then go on as if a handler had resumed.
+    void (*raiseException)(const zrKernelTable* table, uint32_t code, uint32_t flags,
+                           uint32_t count, const uint64_t* arguments);
 };
 
 }  // extern "C"
