@@ -2,7 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks for building and testing.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev libicu-dev pkg-config clang binutils)
+packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev libicu-dev pkg-config clang libclang-rt-14-dev binutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
