@@ -2,6 +2,7 @@
 // and 25; a slot whose operation is not built yet holds its pending
 // operation (pending_ops.h).
 #include "strings/assign.h"
+#include "strings/concat.h"
 #include "strings/pending_ops.h"
 #include "strings/string_context.h"
 
@@ -33,10 +34,10 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.toDecimal = HX3_PENDING(17, toDecimal);            // 17
     t.assign = HX3StrAssign;                             // 18
     t.transcode = HX3StrTranscode;                       // 19
-    t.cat = HX3_PENDING(20, cat);                        // 20
-    t.catStrip = HX3_PENDING(21, catStrip);              // 21
-    t.catVA = HX3_PENDING(22, catVA);                    // 22
-    t.repeat = HX3_PENDING(23, repeat);                  // 23
+    t.cat = HX3StrCat;                                   // 20
+    t.catStrip = HX3StrCatStrip;                         // 21
+    t.catVA = HX3StrCatVA;                               // 22
+    t.repeat = HX3StrRepeat;                             // 23
     t.reserve = HX3StrReserve;                           // 24
     t.blankPad = blankPad;                               // 25
     t.truncate = HX3StrTruncate;                         // 26
