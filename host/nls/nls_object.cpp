@@ -6,6 +6,7 @@
 #include "nls/char_class.h"
 #include "nls/conversion.h"
 #include "nls/encodings.h"
+#include "nls/locale_format.h"
 #include "nls/string_manager.h"
 #include "nls/transcoder.h"
 
@@ -107,7 +108,6 @@ constexpr zrNlsVt kNlsVt = {
     {releaseNothing}, smCreate, getEncodingProperties, getLocale, needTP, byteEstimate,
     tpCreate, charUpper, charLower, charIsClass,
 };
-constexpr zrnlsLocaleVt kLocaleVt = {{releaseNothing}};
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void initNlsObject(NlsObject& object, NlsState& state, const zrKernelTable* kern
     object.base.vt = &kNlsVt;
     object.base.kernel = kernel;
     object.base.udb = nullptr;
-    object.locale.vt = &kLocaleVt;
+    object.locale.vt = localeVt();
     object.state = &state;
 }
 

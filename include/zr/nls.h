@@ -133,9 +133,20 @@ struct zrnlsTP {
     const zrnlsTPVt* vt;
 };
 
+// The locale's number formats write the number into a field of `width`
+// units (0: as long as the number), right-justified for flag 0 and from the
+// start for flag 1, blanks filling the rest. The options are the caller's
+// format request. *length gets the units written; the answer is
+// ZRNLS_S_TRUNCATED when the field was cut at the capacity.
 struct zrnlsLocaleVt {
     zrObjectVt base;
+    uint32_t (*doubleFormat)(zrnlsLocale* locale, double value, int32_t width, int32_t flag,
+                             uint32_t options, char16_t* buffer, int32_t capacity, int32_t* length);
+    uint32_t (*intmaxFormat)(zrnlsLocale* locale, int64_t value, int32_t width, int32_t flag,
+                             uint32_t options, char16_t* buffer, int32_t capacity, int32_t* length);
 };
+inline constexpr int32_t ZRNLS_FORMAT_RIGHT = 0;  // the number at the end of its field
+inline constexpr int32_t ZRNLS_FORMAT_LEFT = 1;   // the number at the start of its field
 struct zrnlsLocale {
     const zrnlsLocaleVt* vt;
 };
