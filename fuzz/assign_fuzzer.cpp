@@ -177,6 +177,8 @@ void runStep(Run& run, Platform& p, const Step& step) {
     trace("step", static_cast<long long>(step.op), step.cei);
     trace("  target, source", step.target, step.source);
     const Value before = Value::of(target);
+    const bool adaptive = (target->flags & HX3STR_ADAPTIVE) != 0;
+    const int32_t targetCei = target->cei;
     const Value sourceBefore = Value::of(source);
     uint32_t status = 0;
     switch (step.op) {
@@ -213,6 +215,17 @@ void runStep(Run& run, Platform& p, const Step& step) {
     }
     trace("  status", status);
     if (tracing()) dump("  target", target);
+    // The bytes of the named-encoding entry go into a target that is not
+    // adaptive as they are, as text of the target's own encoding, which they
+    // need not be; what is copied from such a string is no text either.
+    bool text = true;
+    if (step.op == Op::CStrCei && !adaptive && targetCei != (step.cei > 0 ? step.cei : 20)) text = false;
+    if (step.op == Op::Assign || step.op == Op::Transcode) text = run.strings->checked(step.source);
+    if (status == 0) {
+        if (step.target != step.source || step.op != Op::Assign) run.strings->setChecked(step.target, text);
+    } else if (!(step.op == Op::Transcode && status == kRefused)) {
+        run.strings->setChecked(step.target, true);  // missing
+    }
     run.strings->requireAllValid("after an assignment");
     if (source != target) require(sourceBefore.same(source), "the source is not changed");
     if (status == kRefused && (step.op == Op::Transcode)) {

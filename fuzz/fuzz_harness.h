@@ -236,6 +236,10 @@ public:
         count_ = 0;
     }
     size_t size() const { return count_; }
+    // Whether slot 0 is asked about a string: not while it holds bytes that
+    // were handed over as text of another encoding.
+    bool checked(size_t i) const { return checked_[i]; }
+    void setChecked(size_t i, bool checked) { checked_[i] = checked; }
     _HX3String* at(size_t i) const { return items_[i]; }
 
 private:
