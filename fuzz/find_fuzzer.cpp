@@ -76,6 +76,8 @@ struct Plan {
     uint32_t policy = 0;
     uint32_t failNth = 0;  // 0: no allocation fails
     uint32_t failEngine = 0;  // 0: no engine allocation fails
+    bool withoutOwner = false;  // the instance reports through its own operations
+    bool noEngine = false;      // zrepcre does not load
     bool withExpression = false;
     StringPlan expression;
     std::vector<Step> steps;
@@ -99,6 +101,8 @@ Plan takePlan(FuzzedDataProvider& in) {
     plan.withExpression = (setup & 4) != 0;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
     if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
+    plan.withoutOwner = (setup & 1) != 0;
+    plan.noEngine = (setup & 3) == 2;
     plan.expression = takeString(in, 40);
     while (in.remaining_bytes() > 0 && plan.steps.size() < 24) {
         Step step;
@@ -247,8 +251,13 @@ void runPlan(Run& run, Platform& p) {
     s.program().globalBlock()->transcodePolicy = plan.policy;
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
     if (plan.failEngine) zrhost::RegexHost::failEngineAllocation(plan.failEngine);
+    s.instances().withoutOwner(plan.withoutOwner);
+    s.kernel().failLoad("zrepcre", plan.noEngine);
     run.instance = p.client().createInstance();
-    if (!run.instance) return;
+    if (!run.instance) {
+        require(plan.failNth || plan.failEngine || plan.noEngine, "an instance is made");
+        return;
+    }
     size_t before = reportsSoFar(s);
     uint32_t rc = 0;
     trace("policy, failing allocation", plan.policy, plan.failNth);

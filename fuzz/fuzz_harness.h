@@ -260,6 +260,8 @@ inline void resetSwitches(zrhost::Session& s) {
     s.instances().log().clear();
     s.program().log().clear();
     s.program().globalBlock()->transcodePolicy = 0;
+    s.instances().withoutOwner(false);
+    s.kernel().failLoad("zrepcre", false);
 }
 
 }  // namespace zrfuzz

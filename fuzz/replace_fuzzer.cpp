@@ -59,6 +59,8 @@ struct Plan {
     uint32_t policy = 0;
     uint32_t failNth = 0;  // 0: no allocation fails
     uint32_t failEngine = 0;  // 0: no engine allocation fails
+    bool withoutOwner = false;  // the instance reports through its own operations
+    bool noEngine = false;      // zrepcre does not load
     bool withExpression = false;
     StringPlan expression;
     std::vector<Step> steps;
@@ -81,6 +83,8 @@ Plan takePlan(FuzzedDataProvider& in) {
     plan.withExpression = (setup & 4) != 0;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
     if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
+    plan.withoutOwner = (setup & 1) != 0;
+    plan.noEngine = (setup & 3) == 2;
     plan.expression = takeString(in, 40);
     while (in.remaining_bytes() > 0 && plan.steps.size() < 16) {
         Step step;
@@ -175,8 +179,13 @@ void runPlan(Run& run, Platform& p) {
     trace("policy, failing allocation", plan.policy, plan.failNth);
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
     if (plan.failEngine) zrhost::RegexHost::failEngineAllocation(plan.failEngine);
+    s.instances().withoutOwner(plan.withoutOwner);
+    s.kernel().failLoad("zrepcre", plan.noEngine);
     run.instance = p.client().createInstance();
-    if (!run.instance) return;
+    if (!run.instance) {
+        require(plan.failNth || plan.failEngine || plan.noEngine, "an instance is made");
+        return;
+    }
     size_t before = reportsSoFar(s);
     if (plan.withExpression) {
         trace("construct with", plan.expression);
