@@ -123,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
                  kEucJp, 12, V, u"\u3042,b", kEucJp}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pieces of the target's encoding whose bytes fit the declared characters
+// are copied without asking the host anything.
+TEST_F(ConcatTest, ListsThatFitAskTheHostNothing) {
+    _HX3String* a = value(vc(kLatin1, 8, u"a"));
+    _HX3String* b = value(vc(kLatin1, 8, u"b"));
+    _HX3String* sep = value(comma());
+    _HX3String* t = target(kLatin1, 16, V);
+    const char* services[] = {"zrnlsNeedTP", "zrnlsByteEstimate", "zrnlsMove", "zrnlsTranscodeByTP"};
+    std::vector<uint64_t> before;
+    for (const char* service : services) before.push_back(nls.calls(service));
+    EXPECT_EQ(t->ops->catVA(a, t, nullptr, 0, 1, b), 0u);
+    EXPECT_EQ(value(t), "ab");
+    EXPECT_EQ(t->ops->catVA(a, t, sep, 0, 2, b, a), 0u);
+    EXPECT_EQ(value(t), "a,b,a");
+    for (size_t n = 0; n < before.size(); ++n) EXPECT_EQ(nls.calls(services[n]), before[n]) << services[n];
+    expectValid(t);
+}
+
 TEST_F(ConcatTest, CatVARefusesMissingArguments) {
     _HX3String* a = value(vc(kLatin1, 8, u"a"));
     _HX3String* t = target(kLatin1, 8, V);

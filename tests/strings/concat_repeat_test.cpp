@@ -78,6 +78,20 @@ TEST_F(ConcatTest, RepeatReplacesWhateverTheTargetHeld) {
     expectValid(t);
 }
 
+// Copies of a value of the target's encoding that fit by declaration are
+// made without asking the host anything.
+TEST_F(ConcatTest, RepeatsThatFitAskTheHostNothing) {
+    _HX3String* s = value(vc(kLatin1, 2, u"ab"));
+    _HX3String* t = target(kLatin1, 6, V);
+    const char* services[] = {"zrnlsNeedTP", "zrnlsByteEstimate", "zrnlsMove", "zrnlsTranscodeByTP"};
+    std::vector<uint64_t> before;
+    for (const char* service : services) before.push_back(nls.calls(service));
+    EXPECT_EQ(t->ops->repeat(s, 2, t), 0u);
+    EXPECT_EQ(value(t), "ababab");
+    for (size_t n = 0; n < before.size(); ++n) EXPECT_EQ(nls.calls(services[n]), before[n]) << services[n];
+    expectValid(t);
+}
+
 TEST_F(ConcatTest, RepeatRefusesMissingArguments) {
     _HX3String* s = value(vc(kLatin1, 8, u"a"));
     _HX3String* t = target(kLatin1, 8, V);
