@@ -15,6 +15,7 @@ constexpr MessageInfo kMessages[] = {
     {0x803FE841, "", "The position lies beyond the end of the text."},
 
     // Runtime messages.
+    {0x817FF1A1, "IZ", "Argument %1 of %2 is missing or negative; its default is used."},
     {0x817FF1A4, "", "Warning: the transcoded text was cut at the capacity of its target."},
     {0x817FF1A5, "", "Warning: a character could not be represented in the target encoding and was replaced."},
     {0x817FF1AC, "TIITIIIIII", "The %1 string value (%2 characters, encoding %3, %4) breaks its invariants: length %5, maximum %6, allocated %7, flags %8, counted %9 then %10."},

@@ -9,7 +9,8 @@
 namespace zrhost {
 
 // Argument kinds, one letter each: 'I' a 64-bit integer, 'T' a text (a 64-bit
-// length in UTF-16 units, then a pointer to the UTF-16 text).
+// length in UTF-16 units, then a pointer to the UTF-16 text), 'Z' a pointer to
+// a NUL-terminated UTF-16 text.
 struct MessageInfo {
     uint32_t code;
     const char* kinds;

@@ -41,6 +41,9 @@ void MessageLog::record(const char* via, int64_t code, va_list args) {
     for (const char* k = info->kinds; *k; ++k) {
         if (*k == 'I') {
             m.args.emplace_back(static_cast<int64_t>(va_arg(args, int64_t)));
+        } else if (*k == 'Z') {
+            auto* text = va_arg(args, const char16_t*);
+            m.args.emplace_back(text ? std::u16string(text) : std::u16string());
         } else {
             auto length = va_arg(args, int64_t);
             auto* text = va_arg(args, const char16_t*);

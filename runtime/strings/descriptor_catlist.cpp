@@ -1,0 +1,154 @@
+// Joins of lists of descriptors: whole items, stripped items, trimmed items
+// and items with a separator, and the append steps they are built on.
+#include <cstdarg>
+
+#include "hx3/descriptor_catlist.h"
+#include "strings/descriptor_text.h"
+
+namespace {
+
+using namespace hx3::desc;
+
+// The item's run of units without its leading (when asked) and trailing
+// blanks; empty for a null or all-blank item.
+struct Run {
+    int64_t at;
+    int64_t units;
+};
+
+template <typename Descriptor>
+Run strippedRun(const Descriptor* item, bool leading) {
+    const int64_t length = lengthOf(item);
+    const uint32_t blank = blankOf(item);
+    const int64_t at = leading ? leadingBlanks(item->s, length, blank) : 0;
+    if (at == length) return {0, 0};
+    return {at, trimmedLength(item->s + at, length - at, blank)};
+}
+
+template <typename Descriptor>
+Descriptor* appendRun(Descriptor* target, const Descriptor* item, Run run) {
+    if (run.units > 0) appendUnits(target, item, run.at, run.units);
+    return target;
+}
+
+enum class Member { Whole, Strip, Trim };
+
+template <typename Descriptor>
+void appendItem(Descriptor* target, const Descriptor* item, Member member) {
+    switch (member) {
+    case Member::Whole: appendRun(target, item, Run{0, lengthOf(item)}); break;
+    case Member::Strip: appendRun(target, item, strippedRun(item, true)); break;
+    case Member::Trim: appendRun(target, item, strippedRun(item, false)); break;
+    }
+}
+
+// The target built afresh from the first item and the n further ones.
+template <typename Descriptor>
+Descriptor* joinList(Descriptor* target, int32_t n, Descriptor* first, va_list items, Member member) {
+    target->curlen = 0;
+    appendItem(target, first, member);
+    for (int32_t i = 0; i < n; ++i) appendItem(target, va_arg(items, Descriptor*), member);
+    return target;
+}
+
+// Items stripped of their blanks, the whole separator between two appended
+// ones; all-blank, empty and null items are skipped.
+template <typename Descriptor>
+Descriptor* joinListWithSeparator(Descriptor* target, int32_t n, const Descriptor* separator,
+                                  Descriptor* first, va_list items) {
+    target->curlen = 0;
+    bool appended = false;
+    for (int32_t i = 0; i <= n; ++i) {
+        const Descriptor* item = i == 0 ? first : va_arg(items, Descriptor*);
+        Run run = strippedRun(item, true);
+        if (run.units == 0) continue;
+        if (appended && separator) appendRun(target, separator, Run{0, lengthOf(separator)});
+        appendRun(target, item, run);
+        appended = true;
+    }
+    return target;
+}
+
+}  // namespace
+
+extern "C" ZRHXC_STRING* zrhxNStrCatVA(ZRHXC_STRING* target, int32_t n, ZRHXC_STRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Whole);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrCatVA(ZRHXC_CHARSTRING* target, int32_t n, ZRHXC_CHARSTRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Whole);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_STRING* zrhxNStrCatStripVA(ZRHXC_STRING* target, int32_t n, ZRHXC_STRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Strip);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrCatStripVA(ZRHXC_CHARSTRING* target, int32_t n, ZRHXC_CHARSTRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Strip);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_STRING* zrhxNStrCatTrimVA(ZRHXC_STRING* target, int32_t n, ZRHXC_STRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Trim);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrCatTrimVA(ZRHXC_CHARSTRING* target, int32_t n, ZRHXC_CHARSTRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinList(target, n, first, items, Member::Trim);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_STRING* zrhxNStrCatSepVA(ZRHXC_STRING* target, int32_t n, ZRHXC_STRING* separator,
+                                          ZRHXC_STRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinListWithSeparator(target, n, separator, first, items);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrCatSepVA(ZRHXC_CHARSTRING* target, int32_t n, ZRHXC_CHARSTRING* separator,
+                                              ZRHXC_CHARSTRING* first, ...) {
+    va_list items;
+    va_start(items, first);
+    joinListWithSeparator(target, n, separator, first, items);
+    va_end(items);
+    return target;
+}
+
+extern "C" ZRHXC_STRING* zrhxNStrAppendStrip(ZRHXC_STRING* target, const ZRHXC_STRING* item) {
+    return appendRun(target, item, strippedRun(item, true));
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrAppendStrip(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* item) {
+    return appendRun(target, item, strippedRun(item, true));
+}
+
+extern "C" ZRHXC_STRING* zrhxNStrAppendTrim(ZRHXC_STRING* target, const ZRHXC_STRING* item) {
+    return appendRun(target, item, strippedRun(item, false));
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrAppendTrim(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* item) {
+    return appendRun(target, item, strippedRun(item, false));
+}

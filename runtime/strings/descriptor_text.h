@@ -1,0 +1,113 @@
+// The text of descriptors as the string functions see it: lengths, blanks,
+// storing a run of units into a target and appending one to it. Shared by
+// the descriptor string functions and the list joins.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "hx3/descriptor.h"
+#include "primitives/mem.h"
+#include "strings/descriptor_core.h"
+
+namespace hx3::desc {
+
+template <typename Descriptor>
+using UnitOf = std::remove_pointer_t<decltype(Descriptor::s)>;
+
+template <typename Descriptor>
+inline bool isNull(const Descriptor* d) {
+    return d->curlen < 0;
+}
+
+// The units of a value: 0 for a null value and for one without a buffer.
+template <typename Descriptor>
+inline int64_t lengthOf(const Descriptor* d) {
+    return d->curlen > 0 && d->s ? d->curlen : 0;
+}
+
+// The blank of a descriptor's text: U+0020, or the blank byte of the
+// character descriptor's encoding (the fixed table first).
+inline uint32_t blankOf(const ZRHXC_STRING*) { return kWideBlank; }
+inline uint32_t blankOf(const ZRHXC_CHARSTRING* d) {
+    return zrhxCeiBlank(nlsOf(d->zrhx), static_cast<int32_t>(d->cei));
+}
+
+// The blank byte that the encoding properties give; the fixed table's when
+// the host cannot give the properties.
+uint8_t propertiesBlank(const ZRHXC_CHARSTRING* d);
+
+// Units of the text before its run of trailing blanks.
+template <typename Unit>
+inline int64_t trimmedLength(const Unit* text, int64_t n, uint32_t blank) {
+    while (n > 0 && text[n - 1] == blank) --n;
+    return n;
+}
+
+// Units of the text's leading run of blanks (n when all are blanks).
+template <typename Unit>
+inline int64_t leadingBlanks(const Unit* text, int64_t n, uint32_t blank) {
+    int64_t i = 0;
+    while (i < n && text[i] == blank) ++i;
+    return i;
+}
+
+template <typename Unit>
+inline void fillUnits(Unit* text, uint32_t blank, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) text[i] = static_cast<Unit>(blank);
+}
+
+// Moves n units from `from` (index `at` of the source's buffer, read after
+// any growth of the target) to index `to` of the target; the areas may
+// overlap.
+template <typename Descriptor>
+inline void moveUnits(const Descriptor* source, int64_t at, Descriptor* target, int64_t to, int64_t n) {
+    if (n > 0) zrMemMove(source->s + at, target->s + to, n * static_cast<int64_t>(sizeof(UnitOf<Descriptor>)));
+}
+
+// Stores `units` units of the source's text from index `at`: grows a varying
+// target to them, copies what its capacity holds and sets curlen to that; a
+// fixed target is not padded. The source may be the target. The units
+// stored.
+template <typename Descriptor>
+int64_t store(Descriptor* target, const Descriptor* source, int64_t at, int64_t units) {
+    if (units < 0) units = 0;
+    int64_t room = capacity(target, units);
+    int64_t count = units < room ? units : room;
+    if (!target->s) count = 0;
+    moveUnits(source, at, target, 0, count);
+    target->curlen = count;
+    return count;
+}
+
+// Appends `units` units of the item's text from index `at` to the target's
+// value (a null target counting as empty), cut at the capacity.
+template <typename Descriptor>
+void appendUnits(Descriptor* target, const Descriptor* item, int64_t at, int64_t units) {
+    int64_t length = target->curlen < 0 ? 0 : target->curlen;
+    int64_t end = length + units;
+    int64_t room = capacity(target, end);
+    if (length < room && target->s) {
+        int64_t n = room - length < units ? room - length : units;
+        moveUnits(item, at, target, length, n);
+    }
+    target->curlen = end < room ? end : room;
+}
+
+// The target as the one-source functions start: null for a null source,
+// empty for an empty source or one without a buffer. True when that has
+// settled the result.
+template <typename Descriptor>
+inline bool settledBySource(Descriptor* target, const Descriptor* source) {
+    if (isNull(source)) {
+        target->curlen = -1;
+        return true;
+    }
+    if (lengthOf(source) == 0) {
+        target->curlen = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace hx3::desc
