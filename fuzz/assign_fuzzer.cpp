@@ -39,6 +39,7 @@ struct Step {
 
 struct Plan {
     uint32_t policy = 0;
+    bool otherTask = false;  // runs as a task that does not own the runtime context
     uint32_t failNth = 0;
     std::vector<StringPlan> strings;
     std::vector<Step> steps;
@@ -56,6 +57,7 @@ Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
     uint8_t setup = in.ConsumeIntegral<uint8_t>();
     plan.policy = (setup >> 5) % 3;
+    plan.otherTask = (setup >> 5) >= 6;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 60);
     size_t count = in.ConsumeIntegralInRange<size_t>(1, 4);
     for (size_t i = 0; i < count; ++i) plan.strings.push_back(takeString(in, 24, false));
@@ -151,7 +153,7 @@ D descriptor(Platform& p, const Step& step, void* data, int64_t units) {
 // Null when it may be, else blanks only (slot 0 checks their count).
 bool missing(const _HX3String* str) {
     if (str->flags & HX3STR_NULLABLE) return str->curlen == -1;
-    if (str->curlen < 0) return false;
+    if (str->curlen < 0) return failingAllocation() && !str->s;  // no buffer for the blanks
     bool ok = false;
     // A declared length of an odd number of bytes ends in half a unit.
     auto n = static_cast<size_t>(str->curlen);
@@ -246,13 +248,16 @@ void runStep(Run& run, Platform& p, const Step& step) {
 void runPlan(Run& run, Platform& p) {
     zrhost::Session& s = p.session();
     if (setjmp(s.program().recovery()->jump) != 0) {
+        require(!run.plan->otherTask, "the fatal exit only on the task that owns the runtime context");
         run.fatal = true;
         return;
     }
     const Plan& plan = *run.plan;
     s.program().globalBlock()->transcodePolicy = plan.policy;
+    s.kernel().actAsOtherTask(plan.otherTask);
     trace("policy, failing allocation", plan.policy, plan.failNth);
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
+    failingAllocation() = plan.failNth != 0;
     for (const StringPlan& str : plan.strings) {
         trace("string", str);
         run.strings->make(str);

@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "hx3/package.h"
 #include "hx3/string.h"
+#include "nls/conversion.h"
 #include "regex/regex_host.h"
 #include "session/package_client.h"
-#include "nls/conversion.h"
 #include "session/session.h"
 #include "strings/string_context.h"
 
@@ -84,13 +83,13 @@ inline StringPlan takeString(FuzzedDataProvider& in, size_t limit = 48, bool for
     p.maxlen = takeMaxlen(in);
     if (!p.varying && p.maxlen > 40) p.maxlen = 40;  // a CHAR takes its whole length at once
     if (p.adaptive && forEngine) p.maxlen = 0x7FFFFFFF;
-    // A declared length in whole code units of the encoding.
-    // An adaptive CHAR may take any of them later.
+    // A declared length in whole units of a UTF-16 or UTF-32 encoding; an
+    // adaptive CHAR may take one of them later.
     if (p.cei >= 24 && p.cei <= 27 && p.maxlen != 0x7FFFFFFF) p.maxlen -= p.maxlen % (p.cei <= 25 ? 2 : 4);
     if (p.adaptive && !p.varying) p.maxlen -= p.maxlen % 4;
     std::string raw = takeBytes(in, limit);
     if ((kind & 0x80) && p.valueCei == 20) {
-        // Raw bytes, possibly malformed: slot 0 is not asked about them.
+        // Raw bytes: when they are no UTF-8, slot 0 is not asked about them.
         p.bytes = raw;
         p.wellFormed = zrhost::encode(20, zrhost::decode(20, raw.data(), raw.size())) == raw;
     } else {
@@ -181,9 +180,18 @@ inline void dump(const char* what, const _HX3String* str) {
     std::fprintf(stderr, "]\n");
 }
 
+// Whether this input makes a pool allocation fail. Out of memory returned
+// as a status (on a task that does not own the runtime context) leaves the
+// string whose buffer could not be had without one, null whatever its kind.
+inline bool& failingAllocation() {
+    static bool failing = false;
+    return failing;
+}
+
 // Slot 0 of a string: valid, and nothing reported while checking.
 inline void requireValid(zrhost::Session& s, _HX3String* str, const char* what) {
     if (!str || !str->ops) return;  // never taken into use
+    if (failingAllocation() && !str->s && str->alloclen == 0 && str->curlen == -1) return;
     size_t before = s.program().log().messages().size();
     int32_t valid = str->ops->validate(str);
     if (valid != 1) {
@@ -262,6 +270,8 @@ inline void resetSwitches(zrhost::Session& s) {
     s.program().globalBlock()->transcodePolicy = 0;
     s.instances().withoutOwner(false);
     s.kernel().failLoad("zrepcre", false);
+    s.kernel().actAsOtherTask(false);
+    failingAllocation() = false;
 }
 
 }  // namespace zrfuzz

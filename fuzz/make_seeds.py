@@ -58,8 +58,11 @@ class Seed:
         self.rng(len(text), 0, limit)
         self.data(text)
 
-    def setup(self, policy=0, with_expression=True, fail_nth=None, fail_engine=None, fail_limit=120):
-        self.u8((policy << 5) | (4 if with_expression else 0) | (8 if fail_nth else 0) | (16 if fail_engine else 0))
+    def setup(self, policy=0, with_expression=True, fail_nth=None, fail_engine=None, fail_limit=120,
+              other_task=False):
+        """other_task: the run acts as a task that does not own the runtime context (policy 0 or 1)."""
+        assert not other_task or policy < 2
+        self.u8(((policy + 6 if other_task else policy) << 5) | (4 if with_expression else 0) | (8 if fail_nth else 0) | (16 if fail_engine else 0))
         if fail_nth:
             self.rng(fail_nth, 1, fail_limit)
         if fail_engine:
@@ -147,6 +150,13 @@ def find_seeds():
     seeds["failing_allocation"] = s
 
     s = Seed()
+    s.setup(with_expression=True, fail_nth=6, other_task=True)  # out of memory comes back as a status
+    s.string(b"/x+/", limit=40)
+    find_step(s, F_MATCH, b"axxb", cei=30)
+    find_step(s, F_GET_MATCH, b"", cei=29)
+    seeds["failing_allocation_other_task"] = s
+
+    s = Seed()
     s.setup(with_expression=True, fail_engine=9)
     s.string(b"/(\\w+)\\s(\\w+)/", limit=40)
     find_step(s, F_MATCH, b"hello world")
@@ -218,6 +228,12 @@ def replace_seeds():
     seeds["failing_allocation"] = s
 
     s = Seed()
+    s.setup(with_expression=True, fail_nth=6, other_task=True)
+    s.string(b"s/x/yy/g", limit=40)
+    replace_step(s, R_APPLY, b"xxx", cei=121)
+    seeds["failing_allocation_other_task"] = s
+
+    s = Seed()
     s.setup(with_expression=True, fail_engine=9)
     s.string(b"s/(.)/$1$1/g", limit=40)
     replace_step(s, R_APPLY, b"abc")
@@ -229,8 +245,8 @@ def replace_seeds():
 A_CSTR, A_CSTR_CEI, A_NSTR, A_ASSIGN, A_TRANSCODE, A_BYTES, A_WIDE = range(7)
 
 
-def assign_setup(s, strings, policy=0, fail_nth=None):
-    s.setup(policy=policy, with_expression=False, fail_nth=fail_nth, fail_limit=60)
+def assign_setup(s, strings, policy=0, fail_nth=None, other_task=False):
+    s.setup(policy=policy, with_expression=False, fail_nth=fail_nth, fail_limit=60, other_task=other_task)
     s.rng(len(strings), 1, 4)
     for st in strings:
         s.string(limit=24, **st)
@@ -292,6 +308,13 @@ def assign_seeds():
     assign_step(s, A_BYTES, 0, "ASCII only: ü".encode(), cei=20)
     assign_step(s, A_BYTES, 1, "中文字符".encode(), cei=20)
     seeds["failing_allocation_and_unmappable"] = s
+
+    s = Seed()
+    assign_setup(s, [dict(cei=28, maxlen=20), dict(cei=122, fixed=True, maxlen=12)], policy=0, fail_nth=5,
+                 other_task=True)
+    assign_step(s, A_BYTES, 0, "ASCII only: ü".encode(), cei=20)
+    assign_step(s, A_BYTES, 1, "中文字符".encode(), cei=20)
+    seeds["failing_allocation_other_task"] = s
     return seeds
 
 

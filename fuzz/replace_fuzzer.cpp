@@ -57,6 +57,7 @@ struct Step {
 
 struct Plan {
     uint32_t policy = 0;
+    bool otherTask = false;  // runs as a task that does not own the runtime context
     uint32_t failNth = 0;  // 0: no allocation fails
     uint32_t failEngine = 0;  // 0: no engine allocation fails
     bool withoutOwner = false;  // the instance reports through its own operations
@@ -80,6 +81,7 @@ Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
     uint8_t setup = in.ConsumeIntegral<uint8_t>();
     plan.policy = (setup >> 5) % 3;
+    plan.otherTask = (setup >> 5) >= 6;
     plan.withExpression = (setup & 4) != 0;
     if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
     if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
@@ -170,14 +172,17 @@ void runStep(Run& run, Platform& p, const Step& step) {
 void runPlan(Run& run, Platform& p) {
     zrhost::Session& s = p.session();
     if (setjmp(s.program().recovery()->jump) != 0) {
+        require(!run.plan->otherTask, "the fatal exit only on the task that owns the runtime context");
         run.fatal = true;
         return;
     }
     const Plan& plan = *run.plan;
     const Methods& m = methods();
     s.program().globalBlock()->transcodePolicy = plan.policy;
+    s.kernel().actAsOtherTask(plan.otherTask);
     trace("policy, failing allocation", plan.policy, plan.failNth);
     if (plan.failNth) s.kernel().failAllocation(plan.failNth);
+    failingAllocation() = plan.failNth != 0;
     if (plan.failEngine) zrhost::RegexHost::failEngineAllocation(plan.failEngine);
     s.instances().withoutOwner(plan.withoutOwner);
     s.kernel().failLoad("zrepcre", plan.noEngine);

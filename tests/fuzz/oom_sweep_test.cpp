@@ -147,10 +147,10 @@ bool reported(Road& road) {
     return !road.session().instances().log().messages().empty() || !road.session().program().log().codes().empty();
 }
 
-class OomSweep : public ::testing::TestWithParam<Scenario> {};
-
-TEST_P(OomSweep, EveryAllocationFailsOnceAndIsHandled) {
-    const Scenario& scenario = GetParam();
+// Sweeps one scenario. otherTask: the program runs as a task other than the
+// one that owns the runtime context, where out of memory is a returned
+// status and never the fatal exit.
+void sweep(const Scenario& scenario, bool otherTask) {
     const char* path = scenario.replace ? ZR_PATSUBS_PATH : ZR_PATSCAN_PATH;
     const char* package = scenario.replace ? "patsubs" : "patscan";
 
@@ -159,6 +159,7 @@ TEST_P(OomSweep, EveryAllocationFailsOnceAndIsHandled) {
     {
         Road road(path, package);
         ASSERT_TRUE(road.started());
+        road.session().kernel().actAsOtherTask(otherTask);
         const Counts start = Counts::of(road);
         const uint64_t before = road.session().kernel().allocations();
         ASSERT_EQ(run(road, scenario, 0), End::Finished);
@@ -173,6 +174,7 @@ TEST_P(OomSweep, EveryAllocationFailsOnceAndIsHandled) {
     for (uint64_t n = 1; n <= points; ++n) {
         Road road(path, package);
         ASSERT_TRUE(road.started());
+        road.session().kernel().actAsOtherTask(otherTask);
         const Counts start = Counts::of(road);
         const uint64_t before = road.session().kernel().allocations();
         End end = run(road, scenario, n);
@@ -191,9 +193,19 @@ TEST_P(OomSweep, EveryAllocationFailsOnceAndIsHandled) {
         }
         expectNothingLeft(road, start, n);
     }
-    std::printf("oom sweep %s: %llu failure points: %d fatal exits, %d reported, %d silent and unchanged\n",
-                scenario.name, static_cast<unsigned long long>(points), fatal, withReport, silent);
+    if (otherTask) {
+        EXPECT_EQ(fatal, 0) << "the fatal exit only on the owner of the runtime context";
+    }
+    std::printf("oom sweep %s%s: %llu failure points: %d fatal exits, %d reported, %d silent and unchanged\n",
+                scenario.name, otherTask ? " (another task)" : "", static_cast<unsigned long long>(points), fatal,
+                withReport, silent);
 }
+
+class OomSweep : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(OomSweep, EveryAllocationFailsOnceOnTheOwningTask) { sweep(GetParam(), false); }
+
+TEST_P(OomSweep, EveryAllocationFailsOnceOnAnotherTask) { sweep(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(MainRoad, OomSweep, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
