@@ -9,8 +9,9 @@
 // U+0020 in national items and the blank byte of each character item's own
 // encoding; bytes are copied as they are, never transcoded. The joins build
 // the target afresh (never null) and cut it at its capacity without a
-// message; a fixed target is not padded. The target must not be one of the
-// items: its value is reset before the items are read.
+// message; a fixed target is not padded. The target may be the first item
+// (x = x || y), but no further one: a further item that is the target would
+// be read as the join built so far.
 #pragma once
 
 #include <cstdint>

@@ -34,20 +34,26 @@ Descriptor* appendRun(Descriptor* target, const Descriptor* item, Run run) {
 enum class Member { Whole, Strip, Trim };
 
 template <typename Descriptor>
-void appendItem(Descriptor* target, const Descriptor* item, Member member) {
+Run runOf(const Descriptor* item, Member member) {
     switch (member) {
-    case Member::Whole: appendRun(target, item, Run{0, lengthOf(item)}); break;
-    case Member::Strip: appendRun(target, item, strippedRun(item, true)); break;
-    case Member::Trim: appendRun(target, item, strippedRun(item, false)); break;
+    case Member::Strip: return strippedRun(item, true);
+    case Member::Trim: return strippedRun(item, false);
+    case Member::Whole: break;
     }
+    return {0, lengthOf(item)};
 }
 
-// The target built afresh from the first item and the n further ones.
+// The target built afresh from the first item and the n further ones. The
+// first item is stored rather than appended to an emptied target: the same
+// value, and the first item may be the target itself.
 template <typename Descriptor>
 Descriptor* joinList(Descriptor* target, int32_t n, Descriptor* first, va_list items, Member member) {
-    target->curlen = 0;
-    appendItem(target, first, member);
-    for (int32_t i = 0; i < n; ++i) appendItem(target, va_arg(items, Descriptor*), member);
+    Run run = runOf(first, member);
+    store(target, first, run.at, run.units);
+    for (int32_t i = 0; i < n; ++i) {
+        const Descriptor* item = va_arg(items, Descriptor*);
+        appendRun(target, item, runOf(item, member));
+    }
     return target;
 }
 
@@ -56,11 +62,12 @@ Descriptor* joinList(Descriptor* target, int32_t n, Descriptor* first, va_list i
 template <typename Descriptor>
 Descriptor* joinListWithSeparator(Descriptor* target, int32_t n, const Descriptor* separator,
                                   Descriptor* first, va_list items) {
-    target->curlen = 0;
-    bool appended = false;
-    for (int32_t i = 0; i <= n; ++i) {
-        const Descriptor* item = i == 0 ? first : va_arg(items, Descriptor*);
-        Run run = strippedRun(item, true);
+    Run run = strippedRun(first, true);
+    store(target, first, run.at, run.units);
+    bool appended = run.units > 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const Descriptor* item = va_arg(items, Descriptor*);
+        run = strippedRun(item, true);
         if (run.units == 0) continue;
         if (appended && separator) appendRun(target, separator, Run{0, lengthOf(separator)});
         appendRun(target, item, run);

@@ -135,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{"trim of blanks to null", false, nullptr, u"   ", -1, u""},
                       AppendCase{"trim to null", false, nullptr, u" x ", 2, u" x"}));
 
+// x = x || y: the first item may be the target itself.
+TEST_F(CatListTest, TheTargetMayBeTheFirstItem) {
+    ZRHXC_STRING& whole = nationalIn(20, true, u" a ");
+    zrhxNStrCatVA(&whole, 1, &whole, &nationalOf(u"b"));
+    EXPECT_EQ(textOf(whole), u" a b");
+    ZRHXC_STRING& strip = nationalIn(20, false, u"  a ");
+    zrhxNStrCatStripVA(&strip, 1, &strip, &nationalOf(u" b"));
+    EXPECT_EQ(textOf(strip), u"ab");
+    ZRHXC_STRING& trim = nationalIn(3, true, u" a ");
+    zrhxNStrCatTrimVA(&trim, 1, &trim, &nationalOf(u"bc"));
+    EXPECT_EQ(textOf(trim), u" ab");
+    ZRHXC_STRING& separated = nationalIn(20, true, u" a ");
+    zrhxNStrCatSepVA(&separated, 1, &nationalOf(u"-"), &separated, &nationalOf(u"b"));
+    EXPECT_EQ(textOf(separated), u"a-b");
+    ZRHXC_STRING& blank = nationalIn(20, true, u"   ");
+    zrhxNStrCatSepVA(&blank, 1, &nationalOf(u"-"), &blank, &nationalOf(u"b"));
+    EXPECT_EQ(textOf(blank), u"b");
+    ZRHXC_CHARSTRING& bytes = characterIn(77, 10, true, "\x40\xC1\x40");
+    zrhxCStrCatStripVA(&bytes, 1, &bytes, &characterOf(77, "\xC2"));
+    EXPECT_EQ(desctest::bytesOf(bytes), "\xC1\xC2");
+}
+
 TEST_F(CatListTest, AppendOfTheTargetToItself) {
     ZRHXC_STRING& target = nationalIn(10, true, u" ab ");
     zrhxNStrAppendStrip(&target, &target);
