@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{u"   ", -88}, KindCase{u"x", -88}, KindCase{u"12", -88}, KindCase{u".AB", -88},
                       KindCase{u". A", -88}, KindCase{u".A B", -88}, KindCase{u"..", -88}, KindCase{u".-", -88},
                       KindCase{u".1", -88}, KindCase{u"A.", -88}, KindCase{u".\u00E9", -88},
-                      KindCase{u".\uFF21", -88}));
+                      KindCase{u".\uFF21", -88},
+                      // The kind is read after upper-casing: the dotless i becomes "I".
+                      KindCase{u".\u0131", -79}));
 
 TEST_F(ValuesTest, MissingKindOfANullTextIsItsLength) {
     ZRHXC_STRING& text = nationalOf(u".A");
