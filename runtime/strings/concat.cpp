@@ -36,7 +36,7 @@ uint32_t estimate(const _HX3String* operand, const uint8_t* text, int64_t n, con
     zrNls* nls = context->nls;
     uint32_t status = nls->vt->byteEstimate(nls, operand->cei, text, n, target->cei, bytes);
     if (status) status = HX3StrCheckStatus(context, status, "zrnlsByteEstimate");
-    if (*bytes < 0) *bytes = 0;
+    *bytes = knownOr(*bytes, n, target);
     return status;
 }
 

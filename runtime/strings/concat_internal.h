@@ -26,6 +26,17 @@ inline int64_t saturatedSum(int64_t a, int64_t b) {
     return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
 }
 
+// An estimate of the bytes that n bytes of text take in the target's
+// encoding; when the host gave none (a status the check let pass), a bound:
+// n characters at most, each of the widest kind.
+inline int64_t knownOr(int64_t estimate, int64_t n, const _HX3String* target) {
+    if (estimate >= 1 || n < 1) return estimate;
+    const zrnlsEncodingProps* props = propsOf(target);
+    const int64_t widest = props && props->maxBytesPerChar > 0 ? props->maxBytesPerChar : 1;
+    int64_t bound = 0;
+    return __builtin_mul_overflow(n, widest, &bound) ? INT64_MAX : bound;
+}
+
 // What one write did.
 struct Written {
     int64_t bytes = 0;

@@ -97,7 +97,7 @@ uint32_t estimateInto(_HX3String* T, int32_t cei, const uint8_t* text, int64_t n
     zrNls* nls = T->ctx->nls;
     uint32_t status = nls->vt->byteEstimate(nls, cei, text, n, T->cei, bytes);
     if (status) status = HX3StrCheckStatus(T->ctx, status, "zrnlsByteEstimate");
-    if (*bytes < 0) *bytes = 0;
+    *bytes = knownOr(*bytes, n, T);
     return status;
 }
 

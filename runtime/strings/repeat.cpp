@@ -53,6 +53,7 @@ uint32_t repeat(_HX3String* S, int64_t m, _HX3String* T) {
     }
     int64_t estimate = 0;
     if (uint32_t status = S->ops->byteEstimate(S, T->cei, &estimate)) return failWith(T, status);
+    estimate = knownOr(estimate, S->curlen, T);
     const int64_t product = times(estimate, copies);
     const int64_t need = product < 0 ? T->maxlen : capped(product, T);
     if (T->alloclen < T->maxlen && need > T->alloclen) {

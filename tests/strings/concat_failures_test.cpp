@@ -133,6 +133,49 @@ INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::ValuesIn(faultCases
     return std::string(info.param.op->name) + "_" + info.param.service + "_" + status;
 });
 
+struct PassingCase {
+    const Operation* op;
+    uint32_t status;
+    std::vector<uint32_t> messages;
+};
+
+void PrintTo(const PassingCase& c, std::ostream* os) {
+    *os << c.op->name << " " << std::hex << c.status;
+}
+
+class PassingEstimates : public Failures, public ::testing::WithParamInterface<PassingCase> {};
+
+// A status of the byte estimate that the check lets pass leaves no
+// estimate: the text is still written whole.
+TEST_P(PassingEstimates, KeepTheWholeText) {
+    const PassingCase& c = GetParam();
+    _HX3String* plain = target(c.op->cei, c.op->maxlen, c.op->flags);
+    _HX3String* t = target(c.op->cei, c.op->maxlen, c.op->flags);
+    Operands o = c.op->make(*this);
+    ASSERT_EQ(c.op->run(o, plain), 0u);
+    nls.failAt("zrnlsByteEstimate", 1, c.status);
+    EXPECT_EQ(c.op->run(o, t), 0u);
+    EXPECT_EQ(codes(), c.messages);
+    EXPECT_EQ(value(t), value(plain));
+    expectValid(t);
+}
+
+std::vector<PassingCase> passingCases() {
+    std::vector<PassingCase> cases;
+    for (const Operation* op : {&kCatTranscoded, &kCatMoved, &kCatStrip, &kListTranscoded, &kListMoved,
+                                &kRepeatTranscoded, &kRepeatMoved, &kCatItself}) {
+        cases.push_back({op, 0x803FE813u, {}});
+        cases.push_back({op, 0x803FE82Cu, {0x817FF1B2u}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, PassingEstimates, ::testing::ValuesIn(passingCases()), [](const auto& info) {
+    char status[16];
+    std::snprintf(status, sizeof status, "%08X", info.param.status);
+    return std::string(info.param.op->name) + "_" + status;
+});
+
 class PoolFaults : public Failures, public ::testing::WithParamInterface<const Operation*> {};
 
 // The first allocation of the call fails: the program ends on the owner;
