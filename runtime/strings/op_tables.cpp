@@ -4,7 +4,9 @@
 #include "strings/assign.h"
 #include "strings/concat.h"
 #include "strings/pending_ops.h"
+#include "strings/stream_append.h"
 #include "strings/string_context.h"
+#include "strings/substring.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.numChars = HX3StrNumChars;                         // 36
     t.trimLen = HX3StrTrimLen;                           // 37
     t.trimNumChars = HX3StrTrimNumChars;                 // 38
-    t.subStr = HX3_PENDING(39, subStr);                  // 39
-    t.replaceSubStr = HX3_PENDING(40, replaceSubStr);    // 40
+    t.subStr = HX3SubStr;                                // 39
+    t.replaceSubStr = HX3ReplaceSubStr;                  // 40
     t.compare = HX3_PENDING(41, compare);                // 41
     t.like = HX3_PENDING(42, like);                      // 42
     t.equal = HX3_PENDING(43, equal);                    // 43
@@ -64,9 +66,9 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.lower = HX3_PENDING(47, lower);                    // 47
     t.upper = HX3_PENDING(48, upper);                    // 48
     t.reverse = HX3_PENDING(49, reverse);                // 49
-    t.streamBegin = HX3_PENDING(50, streamBegin);        // 50
-    t.streamAppend = HX3_PENDING(51, streamAppend);      // 51
-    t.streamEnd = HX3_PENDING(52, streamEnd);            // 52
+    t.streamBegin = HX3StrStreamBegin;                   // 50
+    t.streamAppend = HX3StrStreamAppend;                 // 51
+    t.streamEnd = HX3StrStreamEnd;                       // 52
     return t;                                            // 53-55 empty
 }
 
