@@ -36,6 +36,10 @@ void NlsHost::clearFaults() {
     state_->faults.clear();
 }
 
+void NlsHost::withoutLike(int32_t cei) {
+    if (cei >= 0 && static_cast<size_t>(cei) < state_->withoutLike.size()) state_->withoutLike.set(static_cast<size_t>(cei));
+}
+
 uint64_t NlsHost::calls(const std::string& service) const {
     return state_->faults.calls(service);
 }

@@ -39,6 +39,10 @@ public:
     void clearFaults();
     uint64_t calls(const std::string& service) const;
 
+    // String managers made from now on for the encoding have no LIKE
+    // service (as a host's manager may lack it); call before any is made.
+    void withoutLike(int32_t cei);
+
     int64_t liveStringManagers() const;
     int64_t liveProfiles() const;
     int64_t liveObjects() const { return liveStringManagers() + liveProfiles(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 
 #include "nls/faults.h"
@@ -18,6 +19,8 @@ struct NlsState {
     std::atomic<int64_t> stringManagersMade{0};
     std::atomic<int64_t> profilesMade{0};
     Kernel* kernel = nullptr;
+    // Encodings whose string managers have no LIKE service (set before they are made).
+    std::bitset<265> withoutLike;
 };
 
 }  // namespace zrhost

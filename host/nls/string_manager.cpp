@@ -200,14 +200,23 @@ int64_t smTrimLength(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t mode
 }
 
 constexpr zrnlsSMVt kStringManagerVt = {
-    {smRelease}, smNumChars, smBlankPad, smIsBlank, smMove, smCharIter, smCharsBytes, smTrimLength,
-    smJustify,   smCompare,  smEqual,
+    {smRelease}, smNumChars, smBlankPad, smIsBlank,    smMove,  smCharIter, smCharsBytes, smTrimLength,
+    smJustify,   smCompare,  smEqual,    smStringLike, smLower, smUpper,    smReverse,
 };
+
+constexpr zrnlsSMVt withoutLike() {
+    zrnlsSMVt vt = kStringManagerVt;
+    vt.stringLike = nullptr;
+    return vt;
+}
+constexpr zrnlsSMVt kStringManagerWithoutLikeVt = withoutLike();
 
 }  // namespace
 
 zrnlsSM* makeStringManager(const Encoding& encoding, NlsState& state) {
-    auto* manager = new StringManager{{&kStringManagerVt, {}, 0, 0}, &encoding, &state};
+    const zrnlsSMVt* vt = state.withoutLike.test(static_cast<size_t>(encoding.cei)) ? &kStringManagerWithoutLikeVt
+                                                                                     : &kStringManagerVt;
+    auto* manager = new StringManager{{vt, {}, 0, 0}, &encoding, &state};
     ++state.liveStringManagers;
     ++state.stringManagersMade;
     return reinterpret_cast<zrnlsSM*>(&manager->record);

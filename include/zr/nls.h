@@ -112,7 +112,22 @@ struct zrnlsSMVt {
     // 1 when a and b are equal (blankPad as for compare), else 0.
     uint32_t (*equal)(zrnlsSM* sm, const void* a, int64_t aBytes, const void* b, int64_t bBytes,
                       uint32_t blankPad);
+    // LIKE: *match = 1 when the text matches the pattern ("%" any run of
+    // characters, "_" one character), else 0. escape (one character, or
+    // none with 0 bytes) makes the "%", "_" or escape after it literal.
+    // Null in a manager that has no LIKE service.
+    uint32_t (*stringLike)(zrnlsSM* sm, const void* text, int64_t textBytes, const void* pattern,
+                           int64_t patternBytes, uint32_t reserved, uint32_t reserved2,
+                           uint32_t reserved3, const void* escape, int64_t escapeBytes,
+                           uint8_t* match);
+    // Case mapping in place, one character for one of the same byte length
+    // (a character whose mapping would change the length stays).
+    uint32_t (*lower)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t options);
+    uint32_t (*upper)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t options);
+    // Reverses the order of the characters in place.
+    uint32_t (*reverse)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t reserved);
 };
+inline constexpr uint32_t ZRNLS_CASE_SIMPLE = 4;  // the case services' options: simple mapping
 inline constexpr uint32_t ZRNLS_JUSTIFY_COUNT = 110;   // "n": count the leading blanks
 inline constexpr uint32_t ZRNLS_JUSTIFY_LEFT = 108;    // "l": blanks to the end
 inline constexpr uint32_t ZRNLS_JUSTIFY_RIGHT = 114;   // "r": blanks to the front

@@ -3,6 +3,7 @@
 // operation (pending_ops.h).
 #include "strings/assign.h"
 #include "strings/concat.h"
+#include "strings/compare_edit.h"
 #include "strings/pending_ops.h"
 #include "strings/stream_append.h"
 #include "strings/string_context.h"
@@ -57,15 +58,15 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.trimNumChars = HX3StrTrimNumChars;                 // 38
     t.subStr = HX3SubStr;                                // 39
     t.replaceSubStr = HX3ReplaceSubStr;                  // 40
-    t.compare = HX3_PENDING(41, compare);                // 41
-    t.like = HX3_PENDING(42, like);                      // 42
-    t.equal = HX3_PENDING(43, equal);                    // 43
-    t.strip = HX3_PENDING(44, strip);                    // 44
-    t.justify = HX3_PENDING(45, justify);                // 45
-    t.justifyInPlace = HX3_PENDING(46, justifyInPlace);  // 46
-    t.lower = HX3_PENDING(47, lower);                    // 47
-    t.upper = HX3_PENDING(48, upper);                    // 48
-    t.reverse = HX3_PENDING(49, reverse);                // 49
+    t.compare = HX3StrCompare;                           // 41
+    t.like = HX3StrLike;                                 // 42
+    t.equal = HX3StrEqual;                               // 43
+    t.strip = HX3StrStrip;                               // 44
+    t.justify = HX3StrJustify;                           // 45
+    t.justifyInPlace = HX3StrJustifyInPlace;             // 46
+    t.lower = HX3StrLower;                               // 47
+    t.upper = HX3StrUpper;                               // 48
+    t.reverse = HX3StrReverse;                           // 49
     t.streamBegin = HX3StrStreamBegin;                   // 50
     t.streamAppend = HX3StrStreamAppend;                 // 51
     t.streamEnd = HX3StrStreamEnd;                       // 52
