@@ -63,6 +63,16 @@ TEST_F(SubStr, PositionsCountCharactersNotBytes) {
     EXPECT_EQ(value(target), "\xe6\x9c\xac" "a");
 }
 
+TEST_F(SubStr, ARunOfAValueIntoItself) {
+    for (int32_t cei : kEncodings) {
+        SCOPED_TRACE(cei);
+        _HX3String* s = holding(cei, 32, HX3STR_VARYING, encode(cei, u"ab\u00e4cd"));
+        ASSERT_EQ(s->ops->subStr(s, 2, 3, s), 0u);
+        EXPECT_EQ(value(s), encode(cei, u"b\u00e4c"));
+        expectValid(s);
+    }
+}
+
 TEST_F(SubStr, ARunBeyondTheTextLeavesTheTargetMissingSilently) {
     for (int32_t cei : kEncodings) {
         SCOPED_TRACE(cei);

@@ -77,6 +77,25 @@ TEST_F(ReplaceSubStr, MultiByteCharactersOfDifferentWidths) {
     EXPECT_TRUE(codes().empty());
 }
 
+// A count that slot 0 has just cached is taken as it is; otherwise slot 36
+// counts (and caches) the characters.
+TEST_F(ReplaceSubStr, CachedCharacterCountsAreUsed) {
+    _HX3String* replacement = holding(kUtf8, 32, HX3STR_VARYING, encode(kUtf8, u"\u00e4\u00f6"));
+    _HX3String* target = holding(kEucJp, 30, HX3STR_VARYING, encode(kEucJp, u"\u65e5\u672cab"));
+    const uint64_t before = nls.calls("zrnlsNumChars");
+    ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 2, 2, target), 0u);
+    EXPECT_EQ(nls.calls("zrnlsNumChars") - before, 2u);
+    EXPECT_EQ(value(target), encode(kEucJp, u"\u65e5\u00e4\u00f6b"));
+    expectValid(replacement);
+    expectValid(target);
+    const uint64_t cached = nls.calls("zrnlsNumChars");
+    ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 5, 1, target), 0u);
+    EXPECT_EQ(nls.calls("zrnlsNumChars"), cached);
+    EXPECT_EQ(value(target), encode(kEucJp, u"\u65e5\u00e4\u00f6b\u00e4"));
+    expectValid(target);
+    EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(ReplaceSubStr, BadArgumentsAreReportedUnderItsNameAndLeaveTheTarget) {
     _HX3String* replacement = holding(kUtf8, 16, HX3STR_VARYING, "XY");
     _HX3String* target = holding(kUtf8, 16, HX3STR_VARYING, "keep");  // four characters of room
