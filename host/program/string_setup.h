@@ -1,13 +1,14 @@
 // The program set-up that generated code does before any string is used:
 // the global block learns the national-language services and the factories
 // of associative arrays and iterators, and the program instance receives its
-// string context and its cache of descriptor profiles. Both are destroyed
-// with this object.
+// string context, its cache of descriptor profiles and its work descriptor,
+// and the global block its locale. They are destroyed with this object.
 #pragma once
 
 #include <cstdint>
 
 #include "eaa/eaa_host.h"
+#include "hx3/descriptor.h"
 #include "program/program.h"
 #include "strings/string_context.h"
 
@@ -29,6 +30,7 @@ private:
     EaaHost& eaa_;
     HX3StringContext* context_ = nullptr;
     zreaaHash* descriptorProfiles_ = nullptr;
+    ZRHXC_STRING work_{};
 };
 
 }  // namespace zrhost

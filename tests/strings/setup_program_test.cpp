@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ProgramSetup, OwnsTheStringContextAndTheDescriptorProfiles) {
+TEST(ProgramSetup, OwnsTheStringContextTheDescriptorProfilesAndTheWorkDescriptor) {
     zrhost::Kernel kernel;
     zrhost::NlsHost nls;
     nls.install(kernel);
@@ -25,6 +25,12 @@ TEST(ProgramSetup, OwnsTheStringContextAndTheDescriptorProfiles) {
             ASSERT_NE(setup.context(), nullptr);
             EXPECT_EQ(program.instance()->stringContext, setup.context());
             ASSERT_NE(program.instance()->descriptorProfiles, nullptr);
+            EXPECT_NE(program.globalBlock()->locale, nullptr);
+            ASSERT_NE(program.instance()->workNStr, nullptr);
+            auto* work = static_cast<ZRHXC_STRING*>(program.instance()->workNStr);
+            EXPECT_EQ(work->curlen, -1);
+            EXPECT_NE(work->pool, nullptr);
+            EXPECT_GT(zrhxNStrGrow(work, 100), 0);  // it grows from the program's pool
             hx3::desc::Profile profile{};
             ASSERT_TRUE(hx3::desc::findProfile(program.root(), kernel.table()->nls, 20, 29, &profile));
             EXPECT_FALSE(profile.owned);  // kept by the program's cache
@@ -35,6 +41,8 @@ TEST(ProgramSetup, OwnsTheStringContextAndTheDescriptorProfiles) {
         }
         EXPECT_EQ(program.instance()->stringContext, nullptr);
         EXPECT_EQ(program.instance()->descriptorProfiles, nullptr);
+        EXPECT_EQ(program.instance()->workNStr, nullptr);
+        EXPECT_EQ(kernel.liveBlocks(program.globalBlock()->pool), 0u);
         EXPECT_EQ(nls.liveObjects(), 0);
         EXPECT_EQ(eaa.liveHashes(), 0);
         EXPECT_EQ(eaa.liveIterators(), 0);
