@@ -291,6 +291,45 @@ INSTANTIATE_TEST_SUITE_P(Policies, Policy,
                                            PolicyCase{0, true, 0, static_cast<int>(0x817FF382), {0x817FF382}},
                                            PolicyCase{0, false, 0x817FF382, 0, {0x817FF382}}));
 
+// The encoding an adaptive target took stays when a later step fails.
+TEST_F(Failures, AnAdaptiveTargetKeepsTheEncodingItTookWhenALaterStepFails) {
+    _HX3String* a = value(vc(kLatin1, 8, u"a"));
+    _HX3String* b = value(vc(kUtf16, 8, u"b"));
+    for (int op = 0; op < 3; ++op) {
+        SCOPED_TRACE(op);
+        _HX3String* t = target(kLatin1, 16, A);
+        clearLog();
+        nls.failAt("zrnlsByteEstimate", 1, 0x803FE809);
+        uint32_t status = op == 0   ? t->ops->cat(a, b, t)
+                          : op == 1 ? t->ops->catVA(a, t, nullptr, 0, 1, b)
+                                    : t->ops->repeat(b, 2, t);  // past the declared: estimated
+        EXPECT_EQ(status, 0x803FE809u);
+        EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FE809});
+        EXPECT_EQ(t->cei, op == 2 ? kUtf16 : kUtf8);
+        EXPECT_EQ(t->ops, &HX3StringOpsMBCS);
+        EXPECT_EQ(value(t), "<null>");
+        expectValid(t);
+    }
+}
+
+// A CHAR target in ANSI mode is null where another would be blank.
+TEST_F(Failures, AnAnsiCharTargetBecomesNull) {
+    _HX3String* none = value(vnull());
+    for (int op = 0; op < 4; ++op) {
+        SCOPED_TRACE(op);
+        _HX3String* t = target(kLatin1, 4, 0);
+        t->flags |= HX3STR_ANSI;
+        uint32_t status = op == 0   ? t->ops->cat(none, none, t)
+                          : op == 1 ? t->ops->catStrip(none, nullptr, t)
+                          : op == 2 ? t->ops->catVA(none, t, nullptr, 0, 1, none)
+                                    : t->ops->repeat(none, 3, t);
+        EXPECT_EQ(status, 0u);
+        EXPECT_EQ(value(t), "<null>");
+        expectValid(t);
+    }
+    EXPECT_TRUE(codes().empty());
+}
+
 // An adaptive target that cannot take the encoding of the source.
 TEST_F(Failures, AnEncodingEntryThatCannotBeMadeLeavesTheTargetMissing) {
     _HX3String* s = value(vc(kLatin1, 8, u"ab"));
