@@ -126,8 +126,45 @@ struct Run {
     Strings* strings = nullptr;
     PatscanInstance* instance = nullptr;
     _HX3String* result = nullptr;
+    // The UTF-8 subject of the last match made by the encoding-20 variant
+    // without conversion; null when the group texts cannot be checked
+    // against it.
+    const _HX3String* searched = nullptr;
     bool fatal = false;
 };
+
+// The byte offset of the character at a 0-based position of UTF-8 text;
+// -1 past its end.
+int64_t utf8Offset(const uint8_t* text, int64_t bytes, int64_t position) {
+    int64_t chars = -1;
+    for (int64_t i = 0; i < bytes; ++i) {
+        if ((text[i] & 0xC0) != 0x80 && ++chars == position) return i;
+    }
+    return chars + 1 == position ? bytes : -1;
+}
+
+// A group text in a plain UTF-8 result is the subject's text between the
+// group's start and end.
+void requireTextAtPositions(Run& run, const _HX3String* result, int32_t group, bool whole) {
+    const _HX3String* subject = run.searched;
+    if (!subject || result->cei != 20 || !(result->flags & HX3STR_VARYING) || (result->flags & HX3STR_ADAPTIVE) ||
+        result->maxlen != 0x7FFFFFFF)
+        return;
+    const Methods& m = methods();
+    const zrhxIndicator present = 0;
+    uint8_t s1 = 0, s2 = 0;
+    int64_t start = whole ? m.matchStart(run.instance, &s1) : m.groupStart(run.instance, &s1, group, &present);
+    int64_t end = whole ? m.matchEnd(run.instance, &s2) : m.groupEnd(run.instance, &s2, group, &present);
+    require(s1 == kStatusDone && s2 == kStatusDone && start >= 1 && end >= start, "a set group has positions",
+            start, end);
+    int64_t from = utf8Offset(subject->s, subject->curlen, start - 1);
+    int64_t to = utf8Offset(subject->s, subject->curlen, end - 1);
+    trace("  text at bytes", from, to);
+    require(from >= 0 && to >= from, "the positions lie in the subject", from, to);
+    require(result->curlen == to - from, "the group text is as long as its positions say", result->curlen, to - from);
+    require(to == from || std::memcmp(result->s, subject->s + from, static_cast<size_t>(to - from)) == 0,
+            "the group text is the subject's text at its positions");
+}
 
 bool alive(Platform& p) { return p.session().instances().liveInstances() > 0; }
 
@@ -187,6 +224,7 @@ void runStep(Run& run, Platform& p, const Step& step) {
             _HX3String* e = run.strings->make(step.text);
             if (!e) return;
             int32_t rc = m.parse(run.instance, &status, e);
+            run.searched = nullptr;
             require(status == kStatusDone || status == kStatusFailed, "parse status", status);
             if (status == kStatusFailed) {
                 require(rc == -1, "a failed parse returns -1", rc);
@@ -203,7 +241,10 @@ void runStep(Run& run, Platform& p, const Step& step) {
             int64_t r = step.op == Op::Match ? m.match(run.instance, &status, subject)
                                              : m.matchAt(run.instance, &status, subject, step.number, &step.indicator);
             requireOutcome(p, status, r, before, "match status");
+            run.searched = nullptr;
             if (status != kStatusDone) break;
+            if (r >= 1 && subject->cei == 20 && step.text.wellFormed && run.instance->current == run.instance->regex20)
+                run.searched = subject;
             require(r >= 1 || r == -1 || r == -2, "match result", r);
             if (r >= 1 && step.op == Op::MatchAt) require(r >= step.number, "a match starts at the offset", r);
             if (r >= 1) {
@@ -226,6 +267,7 @@ void runStep(Run& run, Platform& p, const Step& step) {
             require(rc >= -1, "group text result", rc);
             if (rc == -1 && (result->flags & HX3STR_NULLABLE)) require(result->curlen == -1, "an unset group is null");
             if (rc >= 0) require(result->curlen >= 0, "a group text is there");
+            if (rc >= 0) requireTextAtPositions(run, result, static_cast<int32_t>(step.number), step.op == Op::GetMatch);
             break;
         }
         case Op::GroupPositions:
