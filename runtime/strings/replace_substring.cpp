@@ -104,8 +104,9 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
     if (uint32_t status = charactersOf(T, &cT)) return fail(T, status);
     T->flags &= ~HX3STR_CACHED_FACTS;
 
-    // The bytes of the replacement that are used.
-    const uint8_t* source = R->s;
+    // The bytes of the replacement that are used, by their offset: a
+    // replacement that is the target itself moves when the target grows.
+    int64_t sourceAt = 0;
     int64_t m = R->curlen;
     if (n < u) {
         u = n;
@@ -114,7 +115,7 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
         } else {
             CharRun run{};
             if (uint32_t status = findCharRun(R->sm, R->s, R->curlen, 0, n, &run)) return fail(T, status);
-            source = R->s + run.start;
+            sourceAt = run.start;
             m = run.bytes;
         }
     }
@@ -162,7 +163,8 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
 
     int64_t written = 0;
     if (m >= 1) {
-        if (uint32_t status = writeReplacement(T, T->s + a, source, m, R->cei, r - o, check, &written)) return fail(T, status);
+        uint32_t status = writeReplacement(T, T->s + a, R->s + sourceAt, m, R->cei, r - o, check, &written);
+        if (status) return fail(T, status);
     }
     int64_t padded = 0;
     if (o > 0) {

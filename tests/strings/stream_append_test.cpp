@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChunksCase{kUtf8, kUtf8, {u"a\u00e4", u"\u65e5"}},
                       ChunksCase{kUtf8, kLatin1, {u"\u00e4", u"bc"}},
                       ChunksCase{kEucJp, kUtf8, {u"a\u65e5", u"\u672cb"}},
-                      ChunksCase{kUtf16, kEucJp, {u"\u65e5x", u"yz"}}, ChunksCase{kUtf8, kUtf16, {u"ab", u"\u00e4"}}));
+                      ChunksCase{kUtf16, kEucJp, {u"\u65e5x", u"yz"}},
+                      ChunksCase{kUtf8, kUtf16, {u"ab", u"\u00e4"}}));
 
 TEST_F(StreamAppend, TheFiveBytesAbcdeInAVarcharAndAChar) {
     _HX3String* varying = make(kLatin1, 8);

@@ -96,6 +96,19 @@ TEST_F(ReplaceSubStr, CachedCharacterCountsAreUsed) {
     EXPECT_TRUE(codes().empty());
 }
 
+// The replacement's bytes are read where they are after the target grew.
+TEST_F(ReplaceSubStr, AValueReplacesARunOfItself) {
+    _HX3String* grows = holding(kLatin1, 64, HX3STR_VARYING, "ab");
+    const int64_t allocated = grows->alloclen;
+    ASSERT_EQ(grows->ops->replaceSubStr(grows, 5, 2, grows), 0u);
+    EXPECT_EQ(value(grows), "ab  ab");
+    EXPECT_GT(grows->alloclen, allocated);
+    _HX3String* wide = holding(kUtf8, 64, HX3STR_VARYING, encode(kUtf8, u"\u65e5a b"));
+    ASSERT_EQ(wide->ops->replaceSubStr(wide, 2, 1, wide), 0u);
+    EXPECT_EQ(value(wide), encode(kUtf8, u"\u65e5\u65e5 b"));
+    for (_HX3String* s : {grows, wide}) expectValid(s);
+}
+
 TEST_F(ReplaceSubStr, BadArgumentsAreReportedUnderItsNameAndLeaveTheTarget) {
     _HX3String* replacement = holding(kUtf8, 16, HX3STR_VARYING, "XY");
     _HX3String* target = holding(kUtf8, 16, HX3STR_VARYING, "keep");  // four characters of room
