@@ -75,6 +75,34 @@ TEST_F(StripTest, TheTargetsKindAndEncodingShapeTheResult) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The assignment cuts only what may hold more characters than the target
+// declares: the stripped length, and a trusted character count, bound them.
+TEST_F(StripTest, TheBoundOnCharactersSparesTheCutOfATextThatSurelyFits) {
+    struct Case {
+        uint32_t dropFlags;
+        bool counted;
+    } cases[] = {{0, false}, {HX3STR_OWNPOOL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropFlags);
+        _HX3String* source = val(kUtf8, kVarchar, u"  \u00E9\u00E9  ", 40);
+        source->charCount = 2;
+        source->flags |= 0x0200;
+        source->flags &= ~c.dropFlags;
+        _HX3String* target = make(kUtf8, 8, kVarchar);  // two characters declared
+        uint64_t before = nls.calls("zrnlsCharsBytes");
+        EXPECT_EQ(source->ops->strip(source, target, 0), 0u);
+        source->flags |= c.dropFlags;
+        EXPECT_EQ(text(target), u"\u00E9\u00E9");
+        EXPECT_EQ(nls.calls("zrnlsCharsBytes") > before, c.counted);
+    }
+    _HX3String* ascii = val(kUtf8, kVarchar, u"  ab  ", 40);
+    _HX3String* target = make(kUtf8, 8, kVarchar);
+    uint64_t before = nls.calls("zrnlsCharsBytes");
+    EXPECT_EQ(ascii->ops->strip(ascii, target, 0), 0u);
+    EXPECT_EQ(value(target), "ab");
+    EXPECT_EQ(nls.calls("zrnlsCharsBytes"), before) << "two bytes are at most two characters";
+}
+
 TEST_F(StripTest, AnAdaptiveTargetTakesTheSourcesEncoding) {
     _HX3String* source = val(kEucJp, kVarchar, u" \u65E5 ");
     _HX3String* target = make(kLatin1, 16, kVarchar | HX3STR_ADAPTIVE);
