@@ -239,6 +239,24 @@ INSTANTIATE_TEST_SUITE_P(Services, StreamFaults,
                                            FaultCase{"zrnlsTranscodeStream", kUtf8, {0x817FF410}, true},
                                            FaultCase{"zrnlsByteEstimate", kLatin1, {0x817FF410}, false}));
 
+// A cut at the room and the host's other-failure status take what was
+// written and keep the stream going.
+TEST_F(StreamAppend, StatusesThatAreAcceptedKeepTheStreamGoing) {
+    for (uint32_t status : {0x803FE807u, 0x803FE814u}) {
+        SCOPED_TRACE(status);
+        _HX3String* s = make(kUtf8, 8);
+        ASSERT_EQ(s->ops->streamBegin(s), 0u);
+        nls.failAt("zrnlsTranscodeStream", 1, status);
+        EXPECT_EQ(append(s, "ab", kLatin1), 0u);
+        EXPECT_EQ(value(s), "");
+        ASSERT_EQ(append(s, "cd", kLatin1), 0u);
+        ASSERT_EQ(s->ops->streamEnd(s), 0u);
+        EXPECT_EQ(value(s), "cd");
+        expectValid(s);
+    }
+    EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(StreamAppend, TheFailingServiceIsNamed) {
     _HX3String* s = make(kUtf8, 8);
     ASSERT_EQ(s->ops->streamBegin(s), 0u);
