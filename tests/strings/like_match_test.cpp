@@ -147,6 +147,16 @@ TEST_F(LikeTest, HostStatusesGoThroughTheStatusCheck) {
     }
 }
 
+TEST_F(LikeTest, ABadEscapeIsTheHostsFailure) {
+    _HX3String* text = val(kUtf8, kVarchar, u"a");
+    _HX3String* pattern = val(kUtf8, kVarchar, u"a!");
+    _HX3String* escape = val(kUtf8, kVarchar, u"!");
+    uint8_t match = 99;
+    EXPECT_EQ(text->ops->like(text, pattern, escape, &match), 0x803FE80Au);
+    EXPECT_EQ(match, 0);
+    EXPECT_EQ(reported(), (std::vector<Reported>{failed("zrnlsStringLike", 0x803FE80A)}));
+}
+
 TEST_F(LikeTest, OutOfMemoryEndsTheProgramOnlyOnTheOwner) {
     _HX3String* text = val(kLatin1, kVarchar, u"ab");
     uint8_t match = 99;
