@@ -160,6 +160,13 @@ void runStep(Run& run, Platform& p, const Step& step) {
     } else {
         require(r >= 0, "apply returns a count", r);
         if (step.op == Op::ApplyTimes && step.times > 0) require(r <= step.times, "at most times replacements", r);
+        // At each character at most an empty match and one that is not, and
+        // an empty one past the last character.
+        if (was.kept && step.text.wellFormed) {
+            int64_t chars = 0;
+            for (int64_t i = 0; i < was.length; ++i) chars += (was.bytes[static_cast<size_t>(i)] & 0xC0) != 0x80;
+            require(r <= 2 * chars + 1, "at most two replacements a character", r, chars);
+        }
         if (r == 0 && was.kept) {
             require(str->curlen == was.length, "nothing replaced keeps the length", str->curlen, was.length);
             require(was.length <= 0 || std::memcmp(was.bytes.data(), str->s, static_cast<size_t>(was.length)) == 0,
