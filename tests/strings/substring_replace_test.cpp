@@ -165,12 +165,14 @@ TEST_F(ReplaceSubStr, APositionTheIteratorCannotReachIsBeyondTheText) {
 // The planned room of a transcoded replacement is its characters times the
 // widest character of the target; the rest closes up after writing.
 TEST_F(ReplaceSubStr, ATranscodedReplacementClosesTheGapAfterIt) {
-    _HX3String* replacement = holding(kLatin1, 8, HX3STR_VARYING, "\xe4\xf6");
-    _HX3String* target = holding(kUtf8, 40, HX3STR_VARYING, "abcdefgh");
-    const size_t allocated = static_cast<size_t>(target->alloclen);
-    ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 2, 2, target), 0u);
-    EXPECT_EQ(value(target), "a\xc3\xa4\xc3\xb6" "defgh");
-    EXPECT_GE(static_cast<size_t>(target->alloclen), allocated);
+    _HX3String* replacement = holding(kLatin1, 8, HX3STR_VARYING, "\xe4\xf6\xfc\xdf");
+    _HX3String* target = holding(kUtf8, 48, HX3STR_VARYING, "abcdefgh");
+    ASSERT_EQ(target->alloclen, 16);
+    // 1 + 4 x 4 + 3 bytes planned: more than the 16 held, though the text
+    // needs only 12; the growth takes twice the plan.
+    ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 2, 4, target), 0u);
+    EXPECT_EQ(value(target), "a\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f" "fgh");
+    EXPECT_EQ(target->alloclen, 40);
     expectValid(target);
 }
 
