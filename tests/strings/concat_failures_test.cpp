@@ -178,39 +178,55 @@ INSTANTIATE_TEST_SUITE_P(Statuses, PassingEstimates, ::testing::ValuesIn(passing
 
 class PoolFaults : public Failures, public ::testing::WithParamInterface<const Operation*> {};
 
-// The first allocation of the call fails: the program ends on the owner;
-// on another task the status comes back and the target is missing.
+// Each allocation of the call in turn fails: the program ends on the owner;
+// on another task the status comes back and the target is missing. A call
+// that sets the target's own text aside is tried on another task only: on
+// the owner the copy is left to the end of the program.
 TEST_P(PoolFaults, OutOfMemoryEndsOnTheOwnerOnlyAndLeavesNothing) {
     const Operation& op = *GetParam();
-    for (bool owner : {false, true}) {
-        SCOPED_TRACE(owner ? "owner" : "other task");
-        clearLog();
-        _HX3String* t = make(op.cei, op.maxlen, op.flags);
-        Operands o = op.make(*this);
-        (void)op.run(o, t);  // makes the profiles the call needs
+    _HX3String* t = make(op.cei, op.maxlen, op.flags);
+    Operands o = op.make(*this);
+    auto fresh = [&] {
         HX3StrRelease(t, 0);
-        clearLog();
-        kernel.actAsOtherTask(!owner);
-        kernel.failAllocation(1);
-        uint32_t status = 0;
-        int ended = caught(program->recovery(), [&] { status = op.run(o, t); });
-        kernel.failAllocation(0);
-        kernel.actAsOtherTask(false);
-        EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
-        if (owner) {
-            EXPECT_EQ(static_cast<uint32_t>(ended), 0x803FC002u);
-        } else {
-            EXPECT_EQ(ended, 0);
-            EXPECT_EQ(status, 0x803FC002u);
-            EXPECT_EQ(value(t), op.missing);
-            expectValid(t);
+        if (&op == &kCatItself) {
+            EXPECT_EQ(t->ops->assignBytes("ab", 2, t->cei, t), 0u);
+        }
+    };
+    fresh();
+    (void)op.run(o, t);  // makes the profiles the call needs
+    fresh();
+    const uint64_t before = kernel.allocations();
+    ASSERT_EQ(op.run(o, t), 0u);
+    const uint64_t count = kernel.allocations() - before;
+    ASSERT_GE(count, 1u);
+    for (bool owner : {false, true}) {
+        if (owner && &op == &kCatItself) continue;
+        for (uint64_t nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(std::string(owner ? "owner" : "other task") + ", allocation " + std::to_string(nth));
+            fresh();
+            clearLog();
+            kernel.actAsOtherTask(!owner);
+            kernel.failAllocation(nth);
+            uint32_t status = 0;
+            int ended = caught(program->recovery(), [&] { status = op.run(o, t); });
+            kernel.failAllocation(0);
+            kernel.actAsOtherTask(false);
+            EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
+            if (owner) {
+                EXPECT_EQ(static_cast<uint32_t>(ended), 0x803FC002u);
+            } else {
+                EXPECT_EQ(ended, 0);
+                EXPECT_EQ(status, 0x803FC002u);
+                EXPECT_EQ(value(t), op.missing);
+                expectValid(t);
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PoolFaults,
                          ::testing::Values(&kCatTranscoded, &kCatMoved, &kCatStrip, &kListTranscoded, &kListMoved,
-                                           &kRepeatTranscoded, &kRepeatMoved),
+                                           &kRepeatTranscoded, &kRepeatMoved, &kCatItself),
                          [](const auto& info) { return std::string(info.param->name); });
 
 // The copy of a target that is also an operand is the call's first block.
