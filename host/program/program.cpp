@@ -9,6 +9,7 @@ Program::Program(Kernel& kernel, int depth) : kernel_(kernel) {
     zrhx_.nls = kernel.table()->nls;
     zrhx_.hostHandle = this;
     zrhx_.transcodePolicy = 0;  // error
+    zrhx_.defaultCei = 20;      // the common encoding
 
     instance_.pool = kernel.createPool("HX3 program instance");
     instance_.environment = &environment_;
