@@ -48,6 +48,11 @@ constexpr MessageInfo kMessages[] = {
     {0x927FF80E, "", "The number of replacements -1 is not allowed."},
     {0x927FF80F, "", "The expression is not a valid substitution."},
     {0x927FF810, "", "The string could not be copied."},
+
+    // Messages of the column-description builder.
+    {0x95BFE810, "T", "The column descriptions failed at site %1."},
+    {0x95BFE811, "I", "The column descriptions could not be built: status %1."},
+    {0x95BFE812, "", "Out of memory while building the column descriptions."},
 };
 
 }  // namespace
