@@ -183,7 +183,9 @@ extern "C" {
 void zrhxTraceValue(zrLogger* logger, int32_t, const zrhxSymbol* symbol, va_list* position) {
     if (!logger || !symbol || !position) return;
     va_list& list = *position;
-    traceLine(logger, "392", u"name=%.*s type=%s kind=%s", symbol->nameLength,
+    // A name is counted, not terminated: a negative count shows no name.
+    const int32_t nameLength = symbol->name && symbol->nameLength > 0 ? symbol->nameLength : 0;
+    traceLine(logger, "392", u"name=%.*s type=%s kind=%s", nameLength,
               symbol->name ? symbol->name : u"", zrhxTypeEnumName(symbol->type),
               zrhxSymKindName(symbol->kind));
     if (symbol->flags != 0) {

@@ -88,6 +88,17 @@ TEST_F(TraceValues, NameTypeKindAndFlags) {
     EXPECT_EQ(written()[1], at("400", "flags: none"));
 }
 
+TEST_F(TraceValues, TheNameIsTakenByItsCount) {
+    zrhxSymbol* s = symbol(ZRHX_TypeInt, 0, u"counter");
+    s->nameLength = 4;
+    EXPECT_EQ(trace(3, s, 1, 0, kSentinel), kSentinel);
+    s->nameLength = -1;
+    EXPECT_EQ(trace(3, s, 1, 0, kSentinel), kSentinel);
+    auto all = texts(recorder(kSlot));
+    EXPECT_EQ(all[0], "name=coun type=Int kind=Var");
+    EXPECT_EQ(all[3], "name= type=Int kind=Var");
+}
+
 TEST_F(TraceValues, Integers) {
     EXPECT_EQ(trace(3, symbol(ZRHX_TypeInt), 42, 0, kSentinel), kSentinel);
     EXPECT_EQ(valueLines(), std::vector<std::string>{at("182", "val=42 ind=0")});
