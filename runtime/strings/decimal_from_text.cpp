@@ -1,0 +1,133 @@
+// Text into decimals: UTF-16 text trimmed of white space, single-byte text
+// trimmed of the service's blank byte, the two descriptors, and the check
+// that reports a failed conversion and makes its value null.
+#include "hx3/decimal.h"
+#include "primitives/wide_trim.h"
+#include "strings/decimal_internal.h"
+#include "strings/diagnostics.h"
+
+using namespace hx3::dec;
+
+extern "C" void zrhxDecCheckFromText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus* status,
+                                     const zrhxDecimal* value, zrhxIndicator* indicator, int32_t precision,
+                                     int32_t scale) {
+    zrdecnm* service = serviceOf(zrhx);
+    if (!service) {
+        *indicator = ZRHX_IND_NULL;
+        return;
+    }
+    if (service->vt->testStatus(status, ZRDECNM_ERRORS) == 0 && service->vt->checkValue(value) != 0) return;
+    // Without a runtime context there is no reporter to tell.
+    if (gcb) {
+        if (service->vt->testStatus(status, ZRDECNM_RANGE) != 0) {
+            if (precision > 0)
+                hx3::report(gcb, kMsgFromTextRange, static_cast<int64_t>(precision), static_cast<int64_t>(scale));
+            else
+                hx3::report(gcb, kMsgFromTextRangeNoPS);
+        }
+        if (service->vt->testStatus(status, ZRDECNM_DIVISION_BY_ZERO) != 0) hx3::report(gcb, kMsgFromTextDivideByZero);
+    }
+    *indicator = ZRHX_IND_NULL;
+}
+
+namespace {
+
+// Text longer than the service takes is no decimal.
+constexpr int64_t kServiceLimit = INT32_MAX;
+
+void fromWide(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const char16_t* text, int64_t units, int32_t precision,
+              int32_t scale, zrhxDecimal* result, zrhxIndicator* indicator) {
+    int64_t end = units > 0 && text ? zrWTrimLen(text, units, ZR_TRIM_WHITESPACE) : 0;
+    int64_t start = 0;
+    while (start < end && zrWIsSpace(text[start])) ++start;
+    zrdecnm* service = serviceOf(zrhx);
+    if (start == end || !service || end - start > kServiceLimit) {
+        *indicator = ZRHX_IND_NULL;
+        return;
+    }
+    *indicator = ZRHX_IND_DECIMAL;
+    zrdecnmStatus* status = statusOf(service, gcb);
+    service->vt->resetStatus(status);
+    service->vt->fromWide(service->user, result, text + start, static_cast<int32_t>(end - start), precision, scale,
+                          status);
+    zrhxDecCheckFromText(zrhx, gcb, status, result, indicator, precision, scale);
+}
+
+void fromBytes(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const uint8_t* bytes, int64_t length, int32_t precision,
+               int32_t scale, zrhxDecimal* result, zrhxIndicator* indicator) {
+    zrdecnm* service = serviceOf(zrhx);
+    if (length <= 0 || !bytes || !service) {
+        *indicator = ZRHX_IND_NULL;
+        return;
+    }
+    uint32_t blank = service->blank;
+    int64_t start = 0;
+    int64_t end = length;
+    while (start < end && bytes[start] == blank) ++start;
+    while (end > start && bytes[end - 1] == blank) --end;
+    if (start == end || end - start > kServiceLimit) {
+        *indicator = ZRHX_IND_NULL;
+        return;
+    }
+    *indicator = ZRHX_IND_DECIMAL;
+    zrdecnmStatus* status = statusOf(service, gcb);
+    service->vt->resetStatus(status);
+    service->vt->fromChars(service->user, result, bytes + start, static_cast<int32_t>(end - start), precision,
+                           scale, status);
+    zrhxDecCheckFromText(zrhx, gcb, status, result, indicator, precision, scale);
+}
+
+}  // namespace
+
+extern "C" zrhxDecimal* zrhxDecFromWidePS(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const char16_t* text, int64_t units,
+                                          int32_t precision, int32_t scale, zrhxDecimal* result,
+                                          zrhxIndicator* indicator) {
+    if (precision == 0) precision = scale = kNoPrecision;
+    fromWide(zrhx, gcb, text, units, precision, scale, result, indicator);
+    return result;
+}
+
+extern "C" zrhxDecimal* zrhxDecFromWide(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const char16_t* text, int64_t units,
+                                        zrhxDecimal* result, zrhxIndicator* indicator) {
+    fromWide(zrhx, gcb, text, units, kNoPrecision, kNoPrecision, result, indicator);
+    return result;
+}
+
+extern "C" zrhxDecimal* zrhxDecFromBytesPS(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const uint8_t* bytes,
+                                           int64_t length, int32_t precision, int32_t scale, zrhxDecimal* result,
+                                           zrhxIndicator* indicator) {
+    if (precision == 0) precision = scale = kNoPrecision;
+    fromBytes(zrhx, gcb, bytes, length, precision, scale, result, indicator);
+    return result;
+}
+
+extern "C" zrhxDecimal* zrhxDecFromBytes(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const uint8_t* bytes, int64_t length,
+                                         zrhxDecimal* result, zrhxIndicator* indicator) {
+    fromBytes(zrhx, gcb, bytes, length, kNoPrecision, kNoPrecision, result, indicator);
+    return result;
+}
+
+extern "C" void zrhxDecFromBytesLenPS(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const uint8_t* bytes, int64_t length,
+                                      int64_t maxLength, int32_t precision, int32_t scale, zrhxDecimal* result,
+                                      zrhxIndicator* indicator) {
+    zrhxDecFromBytesPS(zrhx, gcb, bytes, length == -4 ? maxLength : length, precision, scale, result, indicator);
+}
+
+extern "C" zrhxDecimal* zrhxDecFromNStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_STRING* source,
+                                        zrhxDecimal* result, zrhxIndicator* indicator) {
+    int64_t units = source->curlen < 0 ? 0 : source->curlen;
+    fromWide(zrhx, gcb, source->s, units, kNoPrecision, kNoPrecision, result, indicator);
+    return result;
+}
+
+extern "C" zrhxDecimal* zrhxDecFromCStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source,
+                                        zrhxDecimal* result, zrhxIndicator* indicator) {
+    auto* work = gcb && gcb->instance ? static_cast<ZRHXC_STRING*>(gcb->instance->workNStr) : nullptr;
+    if (!work) {
+        // The text is read through the work descriptor; without one there is none.
+        *indicator = ZRHX_IND_NULL;
+        return result;
+    }
+    zrhxNStrAssignCStr(gcb, zrhx, source, work);
+    return zrhxDecFromNStr(zrhx, gcb, work, result, indicator);
+}

@@ -1,0 +1,126 @@
+// Decimals as UTF-16 text: into a caller's buffer, a national descriptor or
+// (through the program instance's work descriptor) a character descriptor,
+// and the check that reports a failed conversion.
+#include <cstring>
+
+#include "hx3/decimal.h"
+#include "strings/decimal_internal.h"
+#include "strings/diagnostics.h"
+
+namespace hx3::dec {
+
+int32_t serviceScale(zrdecnm* service, int32_t precision, int32_t scale, const zrhxDecimal* value) {
+    if (precision != 0 || scale < 1) return scale;
+    int64_t held = -static_cast<int64_t>(service->vt->exponent(value));
+    if (held < 0) held = 0;
+    if (scale <= held) return -1;
+    int64_t room = kShownDigits - static_cast<int64_t>(service->vt->digits(value));
+    int64_t wanted = scale - held;
+    int64_t m = held + (room < wanted ? room : wanted);
+    return m > held ? static_cast<int32_t>(m) : -1;
+}
+
+int32_t toText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnm* service, zrdecnmStatus* status, int32_t precision,
+               int32_t scale, const zrhxDecimal* value, char16_t* buffer, int64_t capacity, uint32_t flags) {
+    int32_t passed = serviceScale(service, precision, scale, value);
+    if (capacity < 0) capacity = 0;
+    if (capacity > INT32_MAX) capacity = INT32_MAX;
+    service->vt->resetStatus(status);
+    int32_t units = service->vt->toWide(service->user, value, buffer, static_cast<int32_t>(capacity), precision,
+                                        passed, flags, status);
+    return zrhxDecCheckToText(zrhx, gcb, status, precision, scale, units);
+}
+
+}  // namespace hx3::dec
+
+using namespace hx3::dec;
+
+extern "C" int32_t zrhxDecCheckToText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus* status,
+                                      int32_t precision, int32_t scale, int32_t units) {
+    zrdecnm* service = serviceOf(zrhx);
+    if (!service) return 0;
+    if (units != 0 && service->vt->testStatus(status, ZRDECNM_ERRORS) == 0) return units;
+    // Without a runtime context there is no reporter to tell.
+    if (!gcb) return 0;
+    bool range = service->vt->testStatus(status, ZRDECNM_RANGE) != 0;
+    if (precision > 0)
+        hx3::report(gcb, range ? kMsgToTextRange : kMsgToTextFailed, static_cast<int64_t>(precision),
+                    static_cast<int64_t>(scale));
+    else
+        hx3::report(gcb, range ? kMsgToTextRangeNoPS : kMsgToTextFailedNoPS);
+    return 0;
+}
+
+extern "C" int32_t zrhxDecToWide(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t precision, int32_t scale,
+                                 const zrhxDecimal* value, zrhxIndicator indicator, char16_t* buffer,
+                                 int64_t capacity, uint32_t flags) {
+    if (indicator == ZRHX_IND_NULL) return 0;
+    zrdecnm* service = serviceOf(zrhx);
+    if (!service) return 0;
+    return toText(zrhx, gcb, service, statusOf(service, gcb), precision, scale, value, buffer, capacity, flags);
+}
+
+namespace {
+
+// The conversion into a national target under one status context.
+ZRHXC_STRING* assignNational(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus* status, int32_t precision,
+                             int32_t scale, const zrhxDecimal* value, zrhxIndicator indicator,
+                             ZRHXC_STRING* target) {
+    if (indicator == ZRHX_IND_NULL) return zrhxNStrSetMissing(zrhx, target);
+    zrdecnm* service = serviceOf(zrhx);
+    if (!service) {
+        target->curlen = 0;
+        return target;
+    }
+    if (target->alloclen == target->maxlen || target->alloclen >= kLocalUnits) {
+        // Never past the declared length, even where the buffer holds more.
+        int64_t capacity = target->alloclen < target->maxlen ? target->alloclen : target->maxlen;
+        if (!target->s) capacity = 0;
+        target->curlen = toText(zrhx, gcb, service, status, precision, scale, value, target->s, capacity, 0);
+        return target;
+    }
+    char16_t local[kLocalUnits];
+    int64_t capacity = target->maxlen < kLocalUnits ? target->maxlen : kLocalUnits;
+    int64_t length = toText(zrhx, gcb, service, status, precision, scale, value, local, capacity, 0);
+    int64_t room = target->maxlen;
+    if (target->pool && target->alloclen < target->maxlen)
+        room = target->alloclen < length ? zrhxNStrGrow(target, length) : target->alloclen;
+    int64_t n = length < room ? length : room;
+    if (n < 0 || !target->s) n = 0;
+    if (n > 0) std::memcpy(target->s, local, static_cast<size_t>(n) * sizeof(char16_t));
+    target->curlen = n;
+    return target;
+}
+
+}  // namespace
+
+extern "C" ZRHXC_STRING* zrhxNStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t precision,
+                                               int32_t scale, const zrhxDecimal* value, zrhxIndicator indicator,
+                                               ZRHXC_STRING* target) {
+    zrdecnm* service = serviceOf(zrhx);
+    zrdecnmStatus* status = service ? statusOf(service, gcb) : nullptr;
+    return assignNational(zrhx, gcb, status, precision, scale, value, indicator, target);
+}
+
+extern "C" ZRHXC_CHARSTRING* zrhxCStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t precision,
+                                                   int32_t scale, const zrhxDecimal* value,
+                                                   zrhxIndicator indicator, ZRHXC_CHARSTRING* target) {
+    zrdecnm* service = serviceOf(zrhx);
+    zrdecnmStatus* status = service ? statusOf(service, gcb) : nullptr;
+    auto* work = gcb && gcb->instance ? static_cast<ZRHXC_STRING*>(gcb->instance->workNStr) : nullptr;
+    if (work) {
+        assignNational(zrhx, gcb, status, precision, scale, value, indicator, work);
+        return zrhxCStrAssignNStr(gcb, zrhx, work, target);
+    }
+    // Without a work descriptor the text is made in a fixed one of its own.
+    if (indicator == ZRHX_IND_NULL) return zrhxCStrSetMissing(zrhx, target);
+    char16_t local[kLocalUnits];
+    ZRHXC_STRING own{};
+    own.maxlen = own.alloclen = kLocalUnits;
+    own.s = local;
+    own.outcei = 25;
+    own.zrhx = zrhx;
+    own.gcb = gcb;
+    assignNational(zrhx, gcb, status, precision, scale, value, indicator, &own);
+    return zrhxCStrAssignNStr(gcb, zrhx, &own, target);
+}
