@@ -154,7 +154,7 @@ void* CcService::lookup(zrccModule* module, const char* symbol) {
     CcService* self = owner(module->service);
     std::lock_guard lock(self->mutex_);
     ++self->lookups_;
-    return dlsym(m->handle, symbol);
+    return self->failLookups_ ? nullptr : dlsym(m->handle, symbol);
 }
 
 uint32_t CcService::endUnit(zrccUnit* unit) {
@@ -174,6 +174,11 @@ void CcService::failUnits(bool fail) {
 void CcService::failCompiles(bool fail) {
     std::lock_guard lock(mutex_);
     failCompiles_ = fail;
+}
+
+void CcService::failLookups(bool fail) {
+    std::lock_guard lock(mutex_);
+    failLookups_ = fail;
 }
 
 std::vector<CcService::UnitRecord> CcService::units() const {

@@ -41,6 +41,7 @@ public:
 
     void failUnits(bool fail);     // createUnit gives null
     void failCompiles(bool fail);  // compile gives null, without compiling
+    void failLookups(bool fail);   // lookup finds no function
 
     std::vector<UnitRecord> units() const;
     int liveUnits() const;  // created and not ended
@@ -74,6 +75,7 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     bool failUnits_ = false;
     bool failCompiles_ = false;
+    bool failLookups_ = false;
     int lookups_ = 0;
 };
 

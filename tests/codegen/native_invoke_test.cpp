@@ -348,11 +348,15 @@ TEST_F(NativeInvoke, CallsThatAreNotMade) {
     EXPECT_EQ(zrhxCallArgsInvokeNone(l, 0), -1) << "a row of return type 3";
     EXPECT_EQ(zrhxCallArgsInvokeInt(l, 2, &result, &indicator), -1) << "no entry point";
     EXPECT_EQ(zrhxCallArgsInvokeInt(l, 3, &result, &indicator), -1) << "no module";
+    cc.failLookups(true);
+    EXPECT_EQ(zrhxCallArgsInvokeInt(l, 0, &result, &indicator), -1) << "no __mw in the module";
+    cc.failLookups(false);
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(result, -77);
     EXPECT_EQ(indicator, -77);
     EXPECT_EQ(row(2)->params[0].value.asInt.value, 0) << "no slot is written before a failure";
     EXPECT_EQ(row(3)->params[0].value.asInt.value, 0);
+    EXPECT_EQ(row(0)->params[0].value.asInt.value, 0);
     gcb()->nativeMethods = nullptr;
     EXPECT_EQ(zrhxCallArgsInvokeInt(l, 0, &result, &indicator), -1) << "no table";
     EXPECT_EQ(seen.calls, 0);
