@@ -55,42 +55,42 @@ protected:
     int32_t addRow(const std::u16string& name, const std::u16string& signature, int32_t returnType,
                    std::vector<Slot> slots = {}, std::vector<zrhxClassInfo*> classes = {},
                    void* method = nullptr) {
-        RowSpec spec{name, signature, returnType, std::move(slots), std::move(classes), method};
-        specs.push_back(std::move(spec));
-        return static_cast<int32_t>(specs.size() - 1);
+        RowPlan plan{name, signature, returnType, std::move(slots), std::move(classes), method};
+        plans.push_back(std::move(plan));
+        return static_cast<int32_t>(plans.size() - 1);
     }
 
     // Builds the table of the rows added and hangs it on the context.
     zrhxNativeMethodTable* table() {
-        size_t words = (sizeof(zrhxNativeMethodTable) + specs.size() * sizeof(zrhxNativeMethodRow)) / 8;
+        size_t words = (sizeof(zrhxNativeMethodTable) + plans.size() * sizeof(zrhxNativeMethodRow)) / 8;
         storage = std::make_unique<uint64_t[]>(words);
         auto* t = reinterpret_cast<zrhxNativeMethodTable*>(storage.get());
         t->resolver = methods.resolver();
-        t->rowCount = static_cast<int32_t>(specs.size());
+        t->rowCount = static_cast<int32_t>(plans.size());
         t->defaultClassText = kDefaultClass;
         t->zrhx = program.globalBlock();
-        signatures.resize(specs.size());
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const RowSpec& spec = specs[i];
+        signatures.resize(plans.size());
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const RowPlan& plan = plans[i];
             zrhxNativeMethodRow* row = zrhxNativeMethodRowAt(t, static_cast<int32_t>(i));
-            row->name = rowObject(spec.name);
-            row->method = spec.method;
-            signatures[i].text = rowObject(spec.signature);
-            classNodes.emplace_back(spec.classes.size());
+            row->name = rowObject(plan.name);
+            row->method = plan.method;
+            signatures[i].text = rowObject(plan.signature);
+            classNodes.emplace_back(plan.classes.size());
             std::vector<zrhxClassNode>& nodes = classNodes.back();
             for (size_t c = 0; c < nodes.size(); ++c) {
-                nodes[c].classInfo = spec.classes[c];
+                nodes[c].classInfo = plan.classes[c];
                 nodes[c].next = c + 1 < nodes.size() ? &nodes[c + 1] : nullptr;
             }
             signatures[i].firstClass = nodes.empty() ? nullptr : &nodes.front();
             signatures[i].lastClass = nodes.empty() ? nullptr : &nodes.back();
             row->signature = &signatures[i];
-            row->returnType = spec.returnType;
-            row->paramCount = static_cast<int32_t>(spec.slots.size());
-            params.push_back(std::make_unique<zrhxCallArg[]>(spec.slots.size() + 1));
-            for (size_t p = 0; p < spec.slots.size(); ++p) {
-                params.back()[p].type = spec.slots[p].type;
-                params.back()[p].flags = spec.slots[p].flags;
+            row->returnType = plan.returnType;
+            row->paramCount = static_cast<int32_t>(plan.slots.size());
+            params.push_back(std::make_unique<zrhxCallArg[]>(plan.slots.size() + 1));
+            for (size_t p = 0; p < plan.slots.size(); ++p) {
+                params.back()[p].type = plan.slots[p].type;
+                params.back()[p].flags = plan.slots[p].flags;
             }
             row->params = params.back().get();
         }
@@ -142,7 +142,7 @@ protected:
     zrPool* rowPool = nullptr;
 
 private:
-    struct RowSpec {
+    struct RowPlan {
         std::u16string name;
         std::u16string signature;
         int32_t returnType;
@@ -157,7 +157,7 @@ private:
         return o;
     }
 
-    std::vector<RowSpec> specs;
+    std::vector<RowPlan> plans;
     std::unique_ptr<uint64_t[]> storage;
     std::vector<zrhxCallSignature> signatures;
     std::vector<std::vector<zrhxClassNode>> classNodes;
