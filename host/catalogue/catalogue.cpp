@@ -36,6 +36,7 @@ constexpr MessageInfo kMessages[] = {
     {0x817FF273, "T", "The host failed while setting %1; the program stops."},
     {0x817FF27A, "T", "An unexpected status was raised for %1."},
     {0x817FF2B8, "T", "%1."},
+    {0x817FF2BE, "", "The number is outside the range of a 64-bit integer."},
     {0x817FF2C0, "I", "The character encoding index %1 is not valid."},
     {0x817FF30A, "", "Out of memory in the runtime."},
     {0x817FF382, "", "A character could not be represented in the target encoding."},

@@ -9,6 +9,7 @@
 
 #include "nls/char_boundaries.h"
 #include "nls/conversion.h"
+#include "nls/number_parse.h"
 #include "nls/string_manager_ops.h"
 
 namespace zrhost {
@@ -201,7 +202,8 @@ int64_t smTrimLength(zrnlsSM* sm, const void* text, int64_t bytes, uint32_t mode
 
 constexpr zrnlsSMVt kStringManagerVt = {
     {smRelease}, smNumChars, smBlankPad, smIsBlank,    smMove,  smCharIter, smCharsBytes, smTrimLength,
-    smJustify,   smCompare,  smEqual,    smStringLike, smLower, smUpper,    smReverse,
+    smJustify,   smCompare,  smEqual,    smStringLike, smLower, smUpper,    smReverse,  smToDouble,
+    smToIntmax,
 };
 
 constexpr zrnlsSMVt withoutLike() {

@@ -126,7 +126,20 @@ struct zrnlsSMVt {
     uint32_t (*upper)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t options);
     // Reverses the order of the characters in place.
     uint32_t (*reverse)(zrnlsSM* sm, void* text, int64_t bytes, uint32_t reserved);
+    // Numbers read from text in the locale's conventions; white space may
+    // stand before and after. A double may also be a missing-value literal
+    // ("." or "._", ".A" to ".Z"), which gives its missing double. An integer
+    // takes a leading sign only under ZRNLS_NUMBER_SIGNED. *consumed gets the
+    // bytes read: the whole text, or 0 when no number was read. Answers
+    // ZRNLS_S_NOT_NUMBER, or ZRNLS_S_OVERFLOW for a number beyond the type.
+    uint32_t (*toDouble)(zrnlsSM* sm, zrnlsLocale* locale, const void* text, int64_t bytes, uint32_t options,
+                         double* value, int64_t* consumed);
+    uint32_t (*toIntmax)(zrnlsSM* sm, zrnlsLocale* locale, const void* text, int64_t bytes, uint32_t options,
+                         int64_t* value, int64_t* consumed);
 };
+inline constexpr uint32_t ZRNLS_NUMBER_SIGNED = 0x1000;     // toIntmax: a sign may lead
+inline constexpr uint32_t ZRNLS_S_NOT_NUMBER = 0x803FE810;  // the text is no number
+inline constexpr uint32_t ZRNLS_S_OVERFLOW = 0x803FE811;    // the number does not fit its type
 inline constexpr uint32_t ZRNLS_CASE_SIMPLE = 4;  // the case services' options: simple mapping
 inline constexpr uint32_t ZRNLS_JUSTIFY_COUNT = 110;   // "n": count the leading blanks
 inline constexpr uint32_t ZRNLS_JUSTIFY_LEFT = 108;    // "l": blanks to the end

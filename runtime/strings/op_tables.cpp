@@ -4,6 +4,7 @@
 #include "strings/assign.h"
 #include "strings/concat.h"
 #include "strings/compare_edit.h"
+#include "strings/convert_values.h"
 #include "strings/pending_ops.h"
 #include "strings/stream_append.h"
 #include "strings/string_context.h"
@@ -24,17 +25,17 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.assignCStr = HX3StrAssignCStr;                     // 4
     t.assignCStrCei = HX3StrAssignCStrCei;               // 5
     t.assignNStr = HX3StrAssignNStr;                     // 6
-    t.assignDouble = HX3_PENDING(7, assignDouble);       // 7
-    t.assignInt64 = HX3_PENDING(8, assignInt64);         // 8
-    t.assignDecimal = HX3_PENDING(9, assignDecimal);     // 9
-    t.assignDate = HX3_PENDING(10, assignDate);          // 10
-    t.assignTime = HX3_PENDING(11, assignTime);          // 11
-    t.assignTimeStamp = HX3_PENDING(12, assignTimeStamp);  // 12
-    t.toCStr = HX3_PENDING(13, toCStr);                  // 13
-    t.toNStr = HX3_PENDING(14, toNStr);                  // 14
-    t.toDouble = HX3_PENDING(15, toDouble);              // 15
-    t.toInt64 = HX3_PENDING(16, toInt64);                // 16
-    t.toDecimal = HX3_PENDING(17, toDecimal);            // 17
+    t.assignDouble = HX3StrAssignDouble;                 // 7
+    t.assignInt64 = HX3StrAssignInt64;                   // 8
+    t.assignDecimal = HX3StrAssignDecimal;               // 9
+    t.assignDate = HX3StrAssignDate;                     // 10
+    t.assignTime = HX3StrAssignTime;                     // 11
+    t.assignTimeStamp = HX3StrAssignTimeStamp;           // 12
+    t.toCStr = HX3StrToCStr;                             // 13
+    t.toNStr = HX3StrToNStr;                             // 14
+    t.toDouble = HX3StrToDouble;                         // 15
+    t.toInt64 = HX3StrToInt64;                           // 16
+    t.toDecimal = HX3StrToDecimal;                       // 17
     t.assign = HX3StrAssign;                             // 18
     t.transcode = HX3StrTranscode;                       // 19
     t.cat = HX3StrCat;                                   // 20
