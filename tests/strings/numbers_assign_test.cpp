@@ -148,10 +148,11 @@ TEST_F(AssignNumbers, AFormatterFailureLeavesTheTargetMissing) {
         _HX3String* t = val(kUtf8, kVarchar, u"abc");
         nls.failAt(c.service, 1, c.status);
         kernel.actAsOtherTask(!c.owner);
+        const bool isDouble = std::string(c.service) == "zrnlsLocaleDoubleFormat";
         uint32_t status = 0;
+        // Nothing with a destructor may live across the fatal exit.
         int ended = caught(program->recovery(), [&] {
-            status = std::string(c.service) == "zrnlsLocaleDoubleFormat" ? t->ops->assignDouble(2.5, 0, t)
-                                                                          : t->ops->assignInt64(25, 0, t);
+            status = isDouble ? t->ops->assignDouble(2.5, 0, t) : t->ops->assignInt64(25, 0, t);
         });
         kernel.actAsOtherTask(false);
         nls.clearFaults();

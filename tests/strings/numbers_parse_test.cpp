@@ -152,10 +152,11 @@ TEST_F(ParseNumbers, ReaderStatusesGoThroughTheStatusCheck) {
             zrhxIndicator indicator = 99;
             nls.failAt(service, 1, c.status);
             kernel.actAsOtherTask(!c.owner);
+            const bool isDouble = std::string(service) == "zrnlsToDouble";
             uint32_t status = 0;
+            // Nothing with a destructor may live across the fatal exit.
             int ended = caught(program->recovery(), [&] {
-                status = std::string(service) == "zrnlsToDouble" ? s->ops->toDouble(s, &x, &indicator)
-                                                                  : s->ops->toInt64(s, &v, &indicator);
+                status = isDouble ? s->ops->toDouble(s, &x, &indicator) : s->ops->toInt64(s, &v, &indicator);
             });
             kernel.actAsOtherTask(false);
             nls.clearFaults();
@@ -163,7 +164,6 @@ TEST_F(ParseNumbers, ReaderStatusesGoThroughTheStatusCheck) {
             EXPECT_EQ(reported(), c.reported);
             if (ended) continue;
             EXPECT_EQ(status, c.returned);
-            const bool isDouble = std::string(service) == "zrnlsToDouble";
             EXPECT_EQ(indicator, c.returned ? (isDouble ? -88 : -1) : 8);
             EXPECT_EQ(text(s), u"12");
         }
