@@ -43,6 +43,18 @@ TEST_F(AssignNumbers, TheTextGoesThroughTheTargetsOwnAssignment) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The text is UTF-16, so an adaptive target takes that encoding.
+TEST_F(AssignNumbers, AnAdaptiveTargetTakesTheEncodingOfTheText) {
+    _HX3String* t = make(kLatin1, 32, kVarchar | HX3STR_ADAPTIVE);
+    tagZRRK_DATE_STRUCT date{2024, 5, 6};
+    EXPECT_EQ(t->ops->assignDate(&date, 0, t), 0u);
+    EXPECT_EQ(t->cei, kUtf16);
+    EXPECT_EQ(text(t), u"2024-05-06");
+    EXPECT_EQ(t->ops->assignInt64(-3, 0, t), 0u);
+    EXPECT_EQ(text(t), u"-3");
+    expectValid(t);
+}
+
 TEST_F(AssignNumbers, ATextLongerThanTheTargetIsCutWithoutAMessage) {
     _HX3String* t = make(kLatin1, 3, kVarchar);
     EXPECT_EQ(t->ops->assignDouble(1234.5, 0, t), 0u);
