@@ -12,8 +12,6 @@
 
 namespace {
 
-#define HX3_PENDING(slot, member) &hx3::Pending<slot, decltype(HX3StringOps::member)>::call
-
 constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
                                  decltype(HX3StringOps::setMissing) setMissing,
                                  decltype(HX3StringOps::blankPad) blankPad) {
@@ -73,8 +71,6 @@ constexpr HX3StringOps makeTable(decltype(HX3StringOps::validate) validate,
     t.streamEnd = HX3StrStreamEnd;                       // 52
     return t;                                            // 53-55 empty
 }
-
-#undef HX3_PENDING
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace strtest {
 namespace {
 
 // Slots that may still be pending: remove a slot here when it is built.
-const std::set<size_t> kMayBePending = {4, 5, 6, 18, 19, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+const std::set<size_t> kMayBePending = {};
 
 template <typename T>
 T argumentFor(_HX3String* s) {
