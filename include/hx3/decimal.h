@@ -77,19 +77,20 @@ void zrhxDecCheckFromText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus* st
                           zrhxIndicator* indicator, int32_t precision, int32_t scale);
 
 // Lists: two fixed values, then n pairs (const zrhxDecimal*, int32_t
-// indicator). A negative indicator of an item is null. zrhxDecPickVA gives
+// indicator). The fixed indicators are 32-bit as well: the last named
+// argument before the list must not be one that is promoted. A negative indicator of an item is null. zrhxDecPickVA gives
 // the largest present value, zrhxDecPickSwappedVA the smallest.
 zrhxDecimal* zrhxDecPickVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result, zrhxIndicator* indicator,
-                           int32_t n, const zrhxDecimal* value1, zrhxIndicator indicator1,
-                           const zrhxDecimal* value2, zrhxIndicator indicator2, ...);
+                           int32_t n, const zrhxDecimal* value1, int32_t indicator1,
+                           const zrhxDecimal* value2, int32_t indicator2, ...);
 zrhxDecimal* zrhxDecPickSwappedVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result,
                                   zrhxIndicator* indicator, int32_t n, const zrhxDecimal* value1,
-                                  zrhxIndicator indicator1, const zrhxDecimal* value2, zrhxIndicator indicator2, ...);
+                                  int32_t indicator1, const zrhxDecimal* value2, int32_t indicator2, ...);
 zrhxDecimal* zrhxDecSumVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result, zrhxIndicator* indicator,
-                          int32_t n, const zrhxDecimal* value1, zrhxIndicator indicator1,
-                          const zrhxDecimal* value2, zrhxIndicator indicator2, ...);
+                          int32_t n, const zrhxDecimal* value1, int32_t indicator1,
+                          const zrhxDecimal* value2, int32_t indicator2, ...);
 // n pairs (const zrhxDecimal*, int32_t indicator) follow.
 int32_t zrhxDecInListVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t n, const zrhxDecimal* value,
-                        zrhxIndicator indicator, ...);
+                        int32_t indicator, ...);
 
 }  // extern "C"

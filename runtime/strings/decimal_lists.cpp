@@ -22,8 +22,8 @@ bool replaces(zrdecnm* service, zrdecnmStatus* status, Order order, const zrhxDe
 }
 
 zrhxDecimal* pick(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, Order order, zrhxDecimal* result, zrhxIndicator* indicator,
-                  int32_t n, const zrhxDecimal* value1, zrhxIndicator indicator1, const zrhxDecimal* value2,
-                  zrhxIndicator indicator2, va_list items) {
+                  int32_t n, const zrhxDecimal* value1, int32_t indicator1, const zrhxDecimal* value2,
+                  int32_t indicator2, va_list items) {
     zrdecnm* service = serviceOf(zrhx);
     if (!service) {
         *indicator = ZRHX_IND_NULL;
@@ -56,7 +56,7 @@ zrhxDecimal* pick(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, Order order, zrhxDecimal*
 
 extern "C" zrhxDecimal* zrhxDecPickVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result,
                                       zrhxIndicator* indicator, int32_t n, const zrhxDecimal* value1,
-                                      zrhxIndicator indicator1, const zrhxDecimal* value2, zrhxIndicator indicator2,
+                                      int32_t indicator1, const zrhxDecimal* value2, int32_t indicator2,
                                       ...) {
     va_list items;
     va_start(items, indicator2);
@@ -67,8 +67,8 @@ extern "C" zrhxDecimal* zrhxDecPickVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxD
 
 extern "C" zrhxDecimal* zrhxDecPickSwappedVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result,
                                              zrhxIndicator* indicator, int32_t n, const zrhxDecimal* value1,
-                                             zrhxIndicator indicator1, const zrhxDecimal* value2,
-                                             zrhxIndicator indicator2, ...) {
+                                             int32_t indicator1, const zrhxDecimal* value2,
+                                             int32_t indicator2, ...) {
     va_list items;
     va_start(items, indicator2);
     pick(zrhx, gcb, Order::Swapped, result, indicator, n, value1, indicator1, value2, indicator2, items);
@@ -78,7 +78,7 @@ extern "C" zrhxDecimal* zrhxDecPickSwappedVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb
 
 extern "C" zrhxDecimal* zrhxDecSumVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDecimal* result,
                                      zrhxIndicator* indicator, int32_t n, const zrhxDecimal* value1,
-                                     zrhxIndicator indicator1, const zrhxDecimal* value2, zrhxIndicator indicator2,
+                                     int32_t indicator1, const zrhxDecimal* value2, int32_t indicator2,
                                      ...) {
     zrdecnm* service = serviceOf(zrhx);
     if (!service) {
@@ -114,7 +114,7 @@ extern "C" zrhxDecimal* zrhxDecSumVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDe
 }
 
 extern "C" int32_t zrhxDecInListVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t n, const zrhxDecimal* value,
-                                   zrhxIndicator indicator, ...) {
+                                   int32_t indicator, ...) {
     zrdecnm* service = serviceOf(zrhx);
     zrdecnmStatus* status = service ? statusOf(service, gcb) : nullptr;
     int32_t found = 0;
