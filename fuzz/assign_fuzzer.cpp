@@ -266,12 +266,7 @@ void runPlan(Run& run, Platform& p) {
 }
 
 void tearDown(Run& run, Platform& p) {
-    zrhost::Session& s = p.session();
-    s.kernel().failAllocation(0);
-    if (setjmp(s.program().recovery()->jump) != 0) broken("a fatal exit while tearing down");
-    if (!run.fatal) run.strings->requireAllValid("at the end");
-    run.strings->freeAll();
-    std::memset(s.program().recovery(), 0, sizeof(zrhxRecovery));
+    endInput(p.session(), *run.strings, run.fatal, [] {});
 }
 
 }  // namespace

@@ -328,17 +328,11 @@ void runPlan(Run& run, Platform& p) {
     }
 }
 
-// Tears down what the run left; a fatal exit here is a fault.
+// Tears down what the run left.
 void tearDown(Run& run, Platform& p) {
-    zrhost::Session& s = p.session();
-    s.kernel().failAllocation(0);
-    if (setjmp(s.program().recovery()->jump) != 0) broken("a fatal exit while tearing down");
-    // A fatal exit ends the program part-way through an operation: what it
-    // was writing need not be valid, only released without loss.
-    if (!run.fatal) run.strings->requireAllValid("at the end");
-    if (alive(p)) p.client().destroyInstance(run.instance);
-    run.strings->freeAll();
-    std::memset(s.program().recovery(), 0, sizeof(zrhxRecovery));
+    endInput(p.session(), *run.strings, run.fatal, [&] {
+        if (alive(p)) p.client().destroyInstance(run.instance);
+    });
 }
 
 }  // namespace

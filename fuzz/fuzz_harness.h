@@ -7,9 +7,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,21 @@ private:
     std::array<bool, kMax> checked_{};
     size_t count_ = 0;
 };
+
+// Ends an input: nothing fails any more and a fatal exit from here on is a
+// fault. A fatal exit ends the program part-way through an operation: what
+// it was writing need not be valid, only released without loss; otherwise
+// every string value must still hold. release() hands back what the input
+// made besides its strings.
+template <typename Release>
+void endInput(zrhost::Session& s, Strings& strings, bool endedByFatalExit, Release release) {
+    s.kernel().failAllocation(0);
+    if (setjmp(s.program().recovery()->jump) != 0) broken("a fatal exit while tearing down");
+    if (!endedByFatalExit) strings.requireAllValid("at the end");
+    release();
+    strings.freeAll();
+    std::memset(s.program().recovery(), 0, sizeof(zrhxRecovery));
+}
 
 // The number of messages the instances have reported so far.
 inline size_t reportsSoFar(zrhost::Session& s) { return s.instances().log().messages().size(); }
