@@ -291,4 +291,25 @@ inline void resetSwitches(zrhost::Session& s) {
     failingAllocation() = false;
 }
 
+// One input from start to end: its plan, its run and its tear-down, with the
+// host's counts back where they were afterwards. Run is the program's own
+// record of a run (with plan and strings).
+template <typename Run, typename TakePlan, typename RunPlan, typename TearDown>
+int runInput(Platform& p, const uint8_t* data, size_t size, TakePlan takePlan, RunPlan runPlan,
+             TearDown tearDown) {
+    FuzzedDataProvider in(data, size);
+    const auto plan = takePlan(in);
+    resetSwitches(p.session());
+    const Counts start = Counts::of(p.session());
+    Strings strings(p.session());
+    Run run;
+    run.plan = &plan;
+    run.strings = &strings;
+    runPlan(run, p);
+    tearDown(run, p);
+    resetSwitches(p.session());
+    requireBack(p.session(), start);
+    return 0;
+}
+
 }  // namespace zrfuzz

@@ -235,17 +235,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zrfuzz;
     Platform& p = platform();
-    FuzzedDataProvider in(data, size);
-    const Plan plan = takePlan(in);
-    resetSwitches(p.session());
-    const Counts start = Counts::of(p.session());
-    Strings strings(p.session());
-    Run run;
-    run.plan = &plan;
-    run.strings = &strings;
-    runPlan(run, p);
-    tearDown(run, p);
-    resetSwitches(p.session());
-    requireBack(p.session(), start);
-    return 0;
+    return runInput<Run>(p, data, size, takePlan, runPlan, tearDown);
 }
