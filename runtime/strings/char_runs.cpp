@@ -1,49 +1,13 @@
 #include "strings/char_runs.h"
 
-#include <cstring>
+#include "strings/char_iterator.h"
 
 namespace hx3 {
-namespace {
-
-// The iterator record as the string managers move it: 72 bytes.
-struct IteratorRecord {
-    zrnlsCharIterator iterator;
-    uint8_t tail[72 - sizeof(zrnlsCharIterator)];
-};
-static_assert(sizeof(IteratorRecord) == 72);
-
-int32_t managerWord(const zrnlsSM* sm, size_t offset) {
-    int32_t value;
-    std::memcpy(&value, reinterpret_cast<const uint8_t*>(sm) + offset, sizeof value);
-    return value;
-}
-
-void putWord(IteratorRecord& record, size_t offset, int32_t value) {
-    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offset, &value, sizeof value);
-}
-
-// Sets the iterator up at the first character of the text, as a manager
-// whose iterator kind asks for it.
-void open(zrnlsSM* sm, IteratorRecord& record, const uint8_t* text, int64_t bytes) {
-    record.iterator.text = text;
-    record.iterator.length = bytes;
-    record.iterator.length2 = bytes;
-    record.iterator.offset = bytes == 0 ? ZRNLS_ITER_END : 0;
-    const int32_t kind = managerWord(sm, 0x28);
-    if (kind != 0) {
-        const int32_t start = managerWord(sm, 0x24);
-        putWord(record, 0x24, -1);
-        putWord(record, 0x20, start == bytes ? ZRNLS_ITER_END : start);
-        if (kind != 3) sm->vt->charIter(sm, &record.iterator, ZRNLS_ITER_FROM_START, 0, 0);
-    }
-}
-
-}  // namespace
 
 uint32_t findCharRun(zrnlsSM* sm, const uint8_t* text, int64_t bytes, int64_t skip, int64_t count,
                      CharRun* run) {
     IteratorRecord record{};
-    open(sm, record, text, bytes);
+    openIterator(sm, record, text, bytes);
     zrnlsCharIterator& it = record.iterator;
     if (it.length == 0) {
         if (it.offset < 0) return kStatusBeyondText;
