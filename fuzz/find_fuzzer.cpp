@@ -318,10 +318,10 @@ void runPlan(Run& run, Platform& p) {
     }
     if (!alive(p)) {
         require(reportsSoFar(s) > before, "a failed constructor is reported");
+        require(rc != 0, "a failed constructor answers a failure status");
         return;
     }
     checkStrings(run, p, "after the constructor");
-    (void)rc;
     for (const Step& step : plan.steps) {
         if (!alive(p)) return;
         runStep(run, p, step);

@@ -199,16 +199,18 @@ void runPlan(Run& run, Platform& p) {
         return;
     }
     size_t before = reportsSoFar(s);
+    uint32_t rc = 0;
     if (plan.withExpression) {
         trace("construct with", plan.expression);
         _HX3String* e = run.strings->make(plan.expression);
         if (!e) return;
-        m.constructExpr(run.instance, e);
+        rc = m.constructExpr(run.instance, e);
     } else {
-        m.construct(run.instance);
+        rc = m.construct(run.instance);
     }
     if (!alive(p)) {
         require(reportsSoFar(s) > before, "a failed constructor is reported");
+        require(rc != 0, "a failed constructor answers a failure status");
         return;
     }
     checkStrings(run, p, "after the constructor");

@@ -58,7 +58,8 @@ TEST_F(FindTest, AnEmptyExpressionGivesTheNoExpressionText) {
 }
 
 TEST_F(FindTest, AConstructorWhoseExpressionFailsReportsTwiceAndTearsDown) {
-    EXPECT_EQ(construct("/a(/"), 0u);
+    // The instance is gone: the constructor answers a failure, never 0.
+    EXPECT_EQ(construct("/a(/"), 0x927FF803u);
     auto m = messages();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].via, "report");
@@ -74,7 +75,7 @@ TEST_F(FindTest, AConstructorWhoseExpressionFailsReportsTwiceAndTearsDown) {
 TEST_F(FindTest, AConstructorWithAMissingExpressionSaysNoExpression) {
     zrhost::Session& s = session;
     _HX3String* missing = null();
-    client->method<ConstructExpr>(u"patscan", {ZRRK_HX3STRING})(instance, missing);
+    EXPECT_EQ(client->method<ConstructExpr>(u"patscan", {ZRRK_HX3STRING})(instance, missing), 0x927FF803u);
     auto m = messages();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].code, 0x927FF80Cu);
@@ -85,12 +86,27 @@ TEST_F(FindTest, AConstructorWithAMissingExpressionSaysNoExpression) {
 
 TEST_F(FindTest, CreationFailuresReportAndTearDown) {
     RegexHost::forceResult("create", 1, 2);  // the second object cannot be made
-    EXPECT_EQ(construct(), 0u);
+    EXPECT_EQ(construct(), 0x817FF2B8u);
     auto m = messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].via, "reportAlt");
     EXPECT_EQ(m[0].code, 0x817FF2B8u);
     EXPECT_EQ(std::get<std::u16string>(m[0].args[0]), u"Unable to create ZR extension for HX3 package hxpscan");
+    EXPECT_EQ(session.instances().liveInstances(), 0);
+}
+
+TEST_F(FindTest, AConstructorWhosePositiveCompileCodeFailsAnswersAFailure) {
+    RegexHost::forceResult("compile", 7);
+    EXPECT_EQ(construct("/a/"), 0x927FF803u);
+    EXPECT_EQ(reports(), (decltype(reports()){{"reportAlt", 0x927FF803}}));
+    EXPECT_EQ(session.instances().liveInstances(), 0);
+    EXPECT_EQ(session.instances().failStatusCalls(), 0u);
+}
+
+TEST_F(FindTest, AConstructorWithAnExpressionWhoseObjectsCannotBeMadeAnswersAFailure) {
+    RegexHost::forceResult("create", 1);
+    EXPECT_EQ(construct("/a/"), 0x817FF2B8u);
+    EXPECT_EQ(reports(), (decltype(reports()){{"reportAlt", 0x817FF2B8}}));
     EXPECT_EQ(session.instances().liveInstances(), 0);
 }
 

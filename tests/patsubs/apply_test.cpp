@@ -130,7 +130,7 @@ TEST_F(ReplaceTest, ARewrittenValueIsCutToTheDeclaredLengthAtACharacterBoundary)
 
 TEST_F(ReplaceTest, CreationFailureNamesTheReplacePackage) {
     RegexHost::forceResult("create", 1);
-    EXPECT_EQ(construct(), 0u);
+    EXPECT_EQ(construct(), 0x817FF2B8u);  // a failure, never 0 after the tear-down
     auto m = messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].code, 0x817FF2B8u);

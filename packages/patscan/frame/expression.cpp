@@ -31,8 +31,8 @@ uint32_t initExpression(PatscanInstance* instance, int32_t cei, _HX3String* str)
 }
 
 // Creates the two engine objects and the two expression strings. False after
-// reporting the failure and tearing the instance down (result in *teardown).
-bool createParts(const PackageConfig& config, PatscanInstance* instance, uint32_t* initStatus, uint32_t* teardown) {
+// reporting the failure and tearing the instance down.
+bool createParts(const PackageConfig& config, PatscanInstance* instance, uint32_t* initStatus) {
     uint32_t statusWord;
     if (config.presetCreateStatus) statusWord = 0;
     bool made = (instance->regex20 = createRegex(config, instance, &statusWord)) != nullptr &&
@@ -41,7 +41,7 @@ bool createParts(const PackageConfig& config, PatscanInstance* instance, uint32_
                 (instance->expression29 = allocateString(instance)) != nullptr;
     if (!made) {
         report(instance, Via::ReportAlt, kCannotCreate, config.creationFailureLength, config.creationFailure);
-        *teardown = destroyInstance(config, instance);
+        destroyInstance(config, instance);
         return false;
     }
     initExpression(instance, HX3_CEI_COMMON, instance->expression20);
@@ -103,17 +103,18 @@ int32_t parseSteps(const PackageConfig& config, PatscanInstance* instance, _HX3S
 
 }  // namespace
 
+// A failed constructor answers the code of the message it reported, never the
+// status of the tear-down: the instance is gone, and a 0 would let the
+// caller go on using it.
 uint32_t construct(const PackageConfig& config, PatscanInstance* instance) {
     uint32_t status = 0;
-    uint32_t teardown = 0;
-    if (!createParts(config, instance, &status, &teardown)) return teardown;
+    if (!createParts(config, instance, &status)) return kCannotCreate;
     return status;
 }
 
 uint32_t constructWithExpression(const PackageConfig& config, PatscanInstance* instance, _HX3String* expression) {
     uint32_t status = 0;
-    uint32_t teardown = 0;
-    if (!createParts(config, instance, &status, &teardown)) return teardown;
+    if (!createParts(config, instance, &status)) return kCannotCreate;
     bool reported = false;
     if (parseSteps(config, instance, expression, &reported) == 0) return 0;
     if (reported) instance->ops->failStatus(instance, kStatusDone);
@@ -124,7 +125,8 @@ uint32_t constructWithExpression(const PackageConfig& config, PatscanInstance* i
     else
         report(instance, Via::ReportAlt, kBadExpression, kNoExpressionLength, kNoExpressionText);
     releaseMessageText(text);
-    return destroyInstance(config, instance);
+    destroyInstance(config, instance);
+    return kBadExpression;
 }
 
 int32_t parse(const PackageConfig& config, PatscanInstance* instance, uint8_t* status, _HX3String* expression) {
