@@ -32,7 +32,7 @@ int32_t groupText(PatscanInstance* instance, uint8_t* status, _HX3String* result
     int32_t rc = current->vt->groupText(current, written, group);
     if (rc >= 0) {
         fixUp(written);
-        if (written == scratch && result->ops->assign(scratch, result) != 0) {
+        if (written == scratch && copyFromScratch(scratch, result) != 0) {
             report(instance, Via::Report, kNotCopied);
             return static_cast<int32_t>(fail(instance, status));
         }

@@ -4,11 +4,32 @@
 #include "frame/instance_io.h"
 #include "handlers.h"
 #include "patsubs_package.h"
+#include "strings/diagnostics.h"
+#include "strings/string_context.h"
 #include "zr/regex.h"
 
 namespace {
 
 using namespace pkg;
+
+// Copies the rewritten scratch back into the subject; false after a failure.
+// Where a failure comes back rather than ending the program (on a task that
+// does not own the runtime context), the subject gets back the value it had,
+// kept aside first. On the owner task no copy is kept: the fatal exit would
+// jump past it.
+bool copyBack(PatsubsInstance* instance, _HX3String* scratch, _HX3String* subject) {
+    if (hx3::ownsContext(subject->ctx ? subject->ctx->gcb : nullptr)) return copyFromScratch(scratch, subject) == 0;
+    _HX3String kept;
+    if (HX3StrInit(instance->zrhx, instance->gcb, subject->cei, instance->allocator, nullptr, 0, subject->maxlen, 0,
+                   HX3STR_VARYING, HX3STRINIT_SETMISSING, &kept) != 0) {
+        kept.ops->release(&kept, 0);
+        return false;
+    }
+    bool done = kept.ops->assign(subject, &kept) == 0 && copyFromScratch(scratch, subject) == 0;
+    if (!done && kept.curlen >= 0) subject->ops->assign(&kept, subject);
+    kept.ops->release(&kept, 0);
+    return done;
+}
 
 // limited: apply(subject, times); otherwise as the expression's flags say.
 int32_t apply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, _HX3String* scratch,
@@ -28,7 +49,8 @@ int32_t apply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, _
     int32_t r = limited ? regex->vt->applyTimes(regex, text, times) : regex->vt->apply(regex, text, 0);
     if (r >= 0) {
         fixUp(text);
-        if (text == scratch && subject->ops->assign(scratch, subject) != 0) {
+        // Nothing replaced: the subject stays as it is.
+        if (text == scratch && r > 0 && !copyBack(instance, scratch, subject)) {
             report(instance, Via::Report, kNotCopied);
             return static_cast<int32_t>(fail(instance, status));
         }

@@ -53,9 +53,13 @@ zrhx2Extension* loadZrhx2() {
     return static_cast<zrhx2Extension*>(table->loadExtension(table, u"zrhx2", 5, nullptr));
 }
 
-uint32_t raise(zrhxGcb* gcb, uint32_t status) {
+bool ownsContext(const zrhxGcb* gcb) {
     const zrKernelTable* table = kernel();
-    if (gcb && table && table->currentTask(table) == gcb->ownerTask) zrhxFatalExit(gcb, status);
+    return gcb && table && table->currentTask(table) == gcb->ownerTask;
+}
+
+uint32_t raise(zrhxGcb* gcb, uint32_t status) {
+    if (ownsContext(gcb)) zrhxFatalExit(gcb, status);
     return status;
 }
 

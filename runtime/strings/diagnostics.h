@@ -40,6 +40,10 @@ void report(zrhxGcb* gcb, uint32_t code, Args... args) {
 // Loads zrhx2 afresh; null when it cannot be loaded. The caller releases it.
 zrhx2Extension* loadZrhx2();
 
+// Whether the calling task owns the context: only there may the program end
+// by the jump to its recovery point.
+bool ownsContext(const zrhxGcb* gcb);
+
 // The raise rule: on the task that owns the context the program ends here;
 // on any other task the status is returned to the caller.
 uint32_t raise(zrhxGcb* gcb, uint32_t status);

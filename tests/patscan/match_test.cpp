@@ -157,6 +157,33 @@ TEST_F(FindTest, AFailedLatin1CompileAfterAFailedParseGoesOnWithTheCompiledVaria
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(FindTest, AdaptiveResultsOfAThirdEncodingKeepTheirEncoding) {
+    ASSERT_EQ(construct("/(\xE2\x82\xAC+)/"), 0u);  // "(€+)"
+    ASSERT_EQ(match(text("ab\x80\x80", 30)), 3);   // windows-1252
+    struct Case {
+        int32_t cei;
+        int64_t maxlen;
+        std::string text;
+    };
+    const Case cases[] = {
+        {30, 2, "\x80\x80"},  // six bytes in the common encoding
+        {25, 4, "\xAC\x20\xAC\x20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cei);
+        _HX3String* whole = adaptive("", c.cei, c.maxlen);
+        EXPECT_EQ(getMatch(whole), 2);
+        EXPECT_EQ(whole->cei, c.cei);
+        EXPECT_EQ(Session::bytesOf(whole), c.text);
+        _HX3String* group = adaptive("", c.cei, c.maxlen);
+        EXPECT_EQ(getGroup(group, 1), 2);
+        EXPECT_EQ(group->cei, c.cei);
+        EXPECT_EQ(Session::bytesOf(group), c.text);
+    }
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(FindTest, RepeatedMatchesAllocateNothing) {
     ASSERT_EQ(construct("/(b+)/"), 0u);
     _HX3String* subject = text("abbbc");

@@ -6,6 +6,7 @@ namespace {
 
 using zrhost::RegexHost;
 using zrhost::Session;
+using namespace std::string_literals;
 
 class ReplaceTest : public PackageTest {
 public:
@@ -135,6 +136,61 @@ TEST_F(ReplaceTest, CreationFailureNamesTheReplacePackage) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].code, 0x817FF2B8u);
     EXPECT_EQ(std::get<std::u16string>(m[0].args[0]), u"Unable to create ZR extension for HX3 package hxpsubs");
+}
+
+// An adaptive value keeps its own encoding through the scratch string: the
+// text comes back rewritten in it, never in the common encoding cut to what
+// the declared length holds there. Expressions are UTF-8.
+struct AdaptiveCase {
+    const char* name;
+    std::string expression;
+    int32_t cei;
+    int64_t maxlen;
+    std::string before;  // in cei
+    int32_t replaced;
+    std::string after;  // in cei
+};
+
+const AdaptiveCase kAdaptiveCases[] = {
+    {"nothing replaced, windows-1252", "s/x/y/", 30, 4, "abcd", 0, "abcd"},
+    {"nothing replaced, UTF-16", "s/x/y/", 25, 8, "a\0b\0c\0d\0"s, 0, "a\0b\0c\0d\0"s},
+    {"nothing replaced, Shift_JIS", "s/x/y/", 120, 4, "\x82\xA0\x82\xA2", 0, "\x82\xA0\x82\xA2"},
+    {"euro into windows-1252", "s/b/\xE2\x82\xAC/", 30, 4, "abcd", 1, "a\x80" "cd"},
+    {"into UTF-16", "s/b/\xC3\xA9/g", 25, 8, "a\0b\0b\0d\0"s, 2, "a\0\xE9\0\xE9\0d\0"s},
+    {"into Shift_JIS", "s/\xE3\x81\x82/\xE3\x81\x84/", 120, 4, "\x82\xA0z", 1, "\x82\xA2z"},
+};
+
+TEST_F(ReplaceTest, AnAdaptiveSubjectComesBackInItsOwnEncoding) {
+    ASSERT_EQ(construct(), 0u);
+    for (const AdaptiveCase& c : kAdaptiveCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(parse(c.expression), 0);
+        _HX3String* subject = adaptive(c.before, c.cei, c.maxlen);
+        ASSERT_EQ(Session::bytesOf(subject), c.before);
+        EXPECT_EQ(apply(subject), c.replaced);
+        EXPECT_EQ(status, 4);
+        EXPECT_EQ(subject->cei, c.cei);
+        EXPECT_EQ(Session::bytesOf(subject), c.after);
+        EXPECT_EQ(subject->ops->validate(subject), 1);
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
+// Where a failed copy back returns (on a task that does not own the runtime
+// context), the subject keeps the value it had.
+TEST_F(ReplaceTest, AFailedCopyBackKeepsTheSubject) {
+    ASSERT_EQ(construct("s/b/\xE2\x82\xAC/"), 0u);  // the euro sign has no Latin-1 form
+    _HX3String* varying = text("abc", 29);
+    _HX3String* fixed = text("abc", 29, 5, true);
+    session.kernel().actAsOtherTask(true);
+    EXPECT_EQ(apply(varying), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(apply(fixed, 1), 0);
+    session.kernel().actAsOtherTask(false);
+    EXPECT_EQ(Session::bytesOf(varying), "abc");
+    EXPECT_EQ(varying->cei, 29);
+    EXPECT_EQ(Session::bytesOf(fixed), "abc  ");
+    EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF810}, {"report", 0x927FF810}}));
 }
 
 }  // namespace

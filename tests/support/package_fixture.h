@@ -66,6 +66,13 @@ public:
         EXPECT_EQ(session.assign(s, bytes, cei), 0u);
         return s;
     }
+    // An adaptive value: it may take another encoding when assigned.
+    _HX3String* adaptive(const std::string& bytes, int32_t cei, int64_t maxlen, bool fixed = false) {
+        _HX3String* s = session.newString(cei, maxlen, HX3STR_ADAPTIVE | (fixed ? 0 : HX3STR_VARYING));
+        strings_.push_back(s);
+        EXPECT_EQ(session.assign(s, bytes, cei), 0u);
+        return s;
+    }
     _HX3String* null(int32_t cei = 20, int64_t maxlen = 0x7FFFFFFF, bool fixed = false) {
         _HX3String* s = session.newString(cei, maxlen, fixed ? 0 : HX3STR_VARYING);
         strings_.push_back(s);

@@ -23,6 +23,12 @@ inline int32_t encodingOf(const PatscanInstance* instance, const zrRegex* regex)
     return regex == instance->regex29 ? HX3_CEI_LATIN1 : HX3_CEI_COMMON;
 }
 
+// Copies what the engine wrote into the scratch string into target, in the
+// target's own encoding: an adaptive target keeps its encoding too.
+inline uint32_t copyFromScratch(_HX3String* scratch, _HX3String* target) {
+    return target->ops->transcode(scratch, target->cei, target);
+}
+
 // Brings a string the engine wrote back into a valid state.
 void fixUp(_HX3String* str);
 // Null when varying or in ANSI mode, otherwise blank.
