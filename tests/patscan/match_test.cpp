@@ -184,6 +184,40 @@ TEST_F(FindTest, AdaptiveResultsOfAThirdEncodingKeepTheirEncoding) {
     EXPECT_TRUE(reports().empty());
 }
 
+// The engine writes an adaptive result straight when it is in the engine's
+// encoding; the result is then finished as a result of fixed encoding is: a
+// fixed one padded, a varying one cut to the characters it declares (a UTF-8
+// value declares a character for every four bytes), and valid either way.
+TEST_F(FindTest, AdaptiveResultsTheEngineWroteAreFinished) {
+    ASSERT_EQ(construct("/a(b)/"), 0u);
+    ASSERT_EQ(match(text("xab")), 2);
+    struct Case {
+        int32_t group;
+        int64_t maxlen;
+        bool fixed;
+        std::string result;
+    };
+    const Case cases[] = {
+        {0, 40, true, "ab" + std::string(8, ' ')},
+        {0, 4, false, "a"},
+        {1, 12, true, "b  "},
+        {1, 40, false, "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxlen);
+        _HX3String* plain = null(20, c.maxlen, c.fixed);
+        _HX3String* adaptiveResult = adaptive("", 20, c.maxlen, c.fixed);
+        for (_HX3String* s : {plain, adaptiveResult}) {
+            EXPECT_EQ(getGroup(s, c.group), c.group == 0 ? 2 : 1);
+            EXPECT_EQ(Session::bytesOf(s), c.result);
+            EXPECT_EQ(s->ops->validate(s), 1);
+        }
+    }
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(session.program().log().codes().empty());
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(FindTest, RepeatedMatchesAllocateNothing) {
     ASSERT_EQ(construct("/(b+)/"), 0u);
     _HX3String* subject = text("abbbc");

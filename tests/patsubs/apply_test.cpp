@@ -176,6 +176,29 @@ TEST_F(ReplaceTest, AnAdaptiveSubjectComesBackInItsOwnEncoding) {
     EXPECT_TRUE(reports().empty());
 }
 
+// A subject in the engine's encoding is rewritten in place, adaptive or not,
+// and finished alike: padded when fixed, cut to its characters when varying.
+TEST_F(ReplaceTest, AnAdaptiveSubjectRewrittenInPlaceIsFinished) {
+    ASSERT_EQ(construct("s/x/yy/g"), 0u);
+    struct Case {
+        int64_t maxlen;
+        bool fixed;
+        std::string result;
+    };
+    const Case cases[] = {{12, true, "yy "}, {40, true, "yy" + std::string(8, ' ')}, {4, false, "y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxlen);
+        _HX3String* plain = text("x", 20, c.maxlen, c.fixed);
+        _HX3String* adaptiveSubject = adaptive("x", 20, c.maxlen, c.fixed);
+        for (_HX3String* s : {plain, adaptiveSubject}) {
+            EXPECT_EQ(apply(s), 1);
+            EXPECT_EQ(Session::bytesOf(s), c.result);
+            EXPECT_EQ(s->ops->validate(s), 1);
+        }
+    }
+    EXPECT_TRUE(session.program().log().codes().empty());
+}
+
 // Where a failed copy back returns (on a task that does not own the runtime
 // context), the subject keeps the value it had.
 TEST_F(ReplaceTest, AFailedCopyBackKeepsTheSubject) {

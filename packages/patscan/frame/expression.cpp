@@ -165,22 +165,22 @@ zrRegex* chooseExpression(const PackageConfig& config, PatscanInstance* instance
 }
 
 void fixUp(_HX3String* str) {
-    if (!(str->flags & HX3STR_ADAPTIVE)) {
-        str->ops->normalizeLength(str);
-        return;
+    if (str->flags & HX3STR_ADAPTIVE) {
+        str->flags &= ~HX3STR_CACHED_FACTS;
+        if (str->flags & HX3STR_SBCS) {
+            bool valid;
+            if (str->flags & HX3STR_VARYING)
+                valid = str->curlen == -1 ||
+                        (str->curlen >= 0 && str->curlen <= str->maxlen && str->curlen <= str->alloclen);
+            else
+                valid = (str->curlen == -1 && (str->flags & HX3STR_ANSI)) ||
+                        (str->curlen == str->maxlen && str->curlen <= str->alloclen);
+            if (valid) return;
+        }
     }
-    str->flags &= ~HX3STR_CACHED_FACTS;
-    if (str->flags & HX3STR_SBCS) {
-        bool valid;
-        if (str->flags & HX3STR_VARYING)
-            valid = str->curlen == -1 ||
-                    (str->curlen >= 0 && str->curlen <= str->maxlen && str->curlen <= str->alloclen);
-        else
-            valid = (str->curlen == -1 && (str->flags & HX3STR_ANSI)) ||
-                    (str->curlen == str->maxlen && str->curlen <= str->alloclen);
-        if (valid) return;
-    }
-    str->ops->validate(str);
+    // Finished as every value the engine wrote is, adaptive or not: padded
+    // when fixed, cut to the characters it declares when varying.
+    str->ops->normalizeLength(str);
 }
 
 void makeMissing(_HX3String* str) {
