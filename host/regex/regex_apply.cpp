@@ -42,7 +42,8 @@ int32_t substitute(RegexObject* object, _HX3String* subject, int64_t limit) {
     // that the cut can still find a character boundary.
     size_t maximum = subject->maxlen > 0 ? static_cast<size_t>(subject->maxlen) : 0;
     size_t cap = maximum + 4;
-    EngineBuffer out{};
+    EngineBuffer& out = object->rewritten;
+    out.size = 0;
     int64_t replaced = 0;
     size_t copied = 0;  // subject bytes before this have been handled
     size_t position = 0;

@@ -77,6 +77,7 @@ constexpr zrepcreVt kExtensionVt = {{extensionRelease}, extensionCreate};
 RegexObject::~RegexObject() {
     discardCompiled(this);
     span.release();
+    rewritten.release();
     if (matchContext) pcre2_match_context_free(matchContext);
     if (compileContext) pcre2_compile_context_free(compileContext);
     if (general) pcre2_general_context_free(general);

@@ -43,6 +43,9 @@ struct RegexObject {
     uint64_t matchNumber = 0;
     std::vector<int64_t> positions;
     std::vector<uint64_t> positionStamps;
+    // The text a substitution builds, held here rather than on the stack so
+    // that a fatal exit while it is stored into the subject loses nothing.
+    EngineBuffer rewritten{};
 
     ~RegexObject();
 };

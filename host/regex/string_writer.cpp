@@ -29,7 +29,15 @@ int64_t storeText(_HX3String* target, const uint8_t* data, size_t bytes, int32_t
     size_t stored = cutAt(data, bytes, maximum, cei);
     uint64_t allocated = target->alloclen > 0 ? static_cast<uint64_t>(target->alloclen) : 0;
     if (target->s == nullptr) allocated = 0;
-    if (stored > allocated) {
+    if (stored > allocated && target->ops) {
+        // A value of the string runtime grows by the runtime's own rule,
+        // which also moves a creator's buffer that is too small into a block
+        // of the value's own. On the task that owns the runtime context a
+        // failure ends the program here.
+        if (target->ops->reserve(target, static_cast<int64_t>(stored), 0) != 0) return ZREPCRE_NO_MEMORY;
+        allocated = target->s && target->alloclen > 0 ? static_cast<uint64_t>(target->alloclen) : 0;
+        if (stored > allocated) stored = cutAt(data, bytes, allocated, cei);
+    } else if (stored > allocated) {
         if (target->flags & HX3STR_EXTBUF) {
             // The buffer belongs to the string's creator: fill it, no more.
             stored = cutAt(data, bytes, allocated, cei);

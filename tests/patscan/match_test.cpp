@@ -218,6 +218,19 @@ TEST_F(FindTest, AdaptiveResultsTheEngineWroteAreFinished) {
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(FindTest, ASmallBufferOfTheCreatorIsNoLimit) {
+    ASSERT_EQ(construct("/\\w+/"), 0u);
+    ASSERT_EQ(match(text("abcdef")), 1);
+    for (int32_t cei : {20, 30}) {
+        SCOPED_TRACE(cei);
+        _HX3String* result = onBuffer("", cei, 100, 4);
+        EXPECT_EQ(getMatch(result), 6);
+        EXPECT_EQ(Session::bytesOf(result), "abcdef");
+    }
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(FindTest, RepeatedMatchesAllocateNothing) {
     ASSERT_EQ(construct("/(b+)/"), 0u);
     _HX3String* subject = text("abbbc");

@@ -199,6 +199,21 @@ TEST_F(ReplaceTest, AnAdaptiveSubjectRewrittenInPlaceIsFinished) {
     EXPECT_TRUE(session.program().log().codes().empty());
 }
 
+// A creator's buffer smaller than the declared length is no limit: the value
+// moves into a block of its own, in place and through the scratch alike.
+TEST_F(ReplaceTest, ASmallBufferOfTheCreatorIsNoLimit) {
+    ASSERT_EQ(construct("s/b/bbbb/"), 0u);
+    for (int32_t cei : {20, 30}) {
+        SCOPED_TRACE(cei);
+        _HX3String* subject = onBuffer("ab", cei, 100, 4);
+        EXPECT_EQ(apply(subject), 1);
+        EXPECT_EQ(Session::bytesOf(subject), "abbbb");
+        EXPECT_EQ(subject->flags & HX3STR_EXTBUF, 0u);
+    }
+    EXPECT_EQ(status, 4);
+    EXPECT_TRUE(reports().empty());
+}
+
 // Where a failed copy back returns (on a task that does not own the runtime
 // context), the subject keeps the value it had.
 TEST_F(ReplaceTest, AFailedCopyBackKeepsTheSubject) {

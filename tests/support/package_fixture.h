@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "regex/regex_host.h"
 #include "session/package_client.h"
 #include "session/session.h"
+#include "strings/string_context.h"
 
 namespace zrtest {
 
@@ -73,6 +75,17 @@ public:
         EXPECT_EQ(session.assign(s, bytes, cei), 0u);
         return s;
     }
+    // A VARCHAR value on a buffer of its creator that holds fewer bytes than
+    // it declares.
+    _HX3String* onBuffer(const std::string& bytes, int32_t cei, int64_t maxlen, size_t bufferBytes) {
+        uint8_t* buffer = buffers_.emplace_back(bufferBytes).data();
+        auto* s = new _HX3String{};
+        HX3StrInit(session.program().globalBlock(), session.program().root(), cei, session.stringPool(), buffer, 0,
+                   maxlen, static_cast<int64_t>(bufferBytes), HX3STR_VARYING, HX3STRINIT_SETMISSING, s);
+        strings_.push_back(s);
+        EXPECT_EQ(session.assign(s, bytes, cei), 0u);
+        return s;
+    }
     _HX3String* null(int32_t cei = 20, int64_t maxlen = 0x7FFFFFFF, bool fixed = false) {
         _HX3String* s = session.newString(cei, maxlen, fixed ? 0 : HX3STR_VARYING);
         strings_.push_back(s);
@@ -100,6 +113,7 @@ public:
 private:
     std::string package_;
     std::vector<_HX3String*> strings_;
+    std::deque<std::vector<uint8_t>> buffers_;  // outlive the strings on them
 };
 
 }  // namespace zrtest
