@@ -28,9 +28,9 @@ int64_t growBuffer(Descriptor* target, int64_t need) {
     if (!block) {
         if (target->gcb) {
             report(target->gcb, kStatusNoMemory);
-            zrhxFatalExit(target->gcb, kMsgCacheNoMemory);
+            if (ownsContext(target->gcb)) zrhxFatalExit(target->gcb, kMsgCacheNoMemory);
         }
-        // No context to end: the descriptor goes on without a buffer.
+        // No context this task may end: the descriptor goes on without a buffer.
         if (target->s) zrPoolFree(target->pool, target->s);
         target->s = nullptr;
         target->alloclen = 0;

@@ -14,9 +14,11 @@ zreaaHash* cacheOf(const zrhxGcb* gcb) {
     return static_cast<zreaaHash*>(gcb->instance->descriptorProfiles);
 }
 
-[[noreturn]] void cacheOutOfMemory(zrhxGcb* gcb) {
+// Ends the program on the task that owns the context; on any other task the
+// call goes on without the cache, as it does without a context.
+void cacheOutOfMemory(zrhxGcb* gcb) {
     report(gcb, kMsgCacheNoMemory);
-    zrhxFatalExit(gcb, kMsgCacheNoMemory);
+    if (ownsContext(gcb)) zrhxFatalExit(gcb, kMsgCacheNoMemory);
 }
 
 }  // namespace
@@ -30,8 +32,10 @@ bool findProfile(zrhxGcb* gcb, zrNls* nls, int32_t sourceCei, int32_t targetCei,
     if (cache) {
         void* slot = nullptr;
         uint32_t status = cache->vt->find(cache, &key, sizeof key, &slot);
-        if (status == kStatusNoMemory) cacheOutOfMemory(gcb);
-        if (status == 0 && slot) {
+        if (status == kStatusNoMemory) {
+            cacheOutOfMemory(gcb);
+            cache = nullptr;
+        } else if (status == 0 && slot) {
             zrnlsTP* cached = *static_cast<zrnlsTP**>(slot);
             if (cached) {
                 profile->tp = cached;
@@ -50,7 +54,9 @@ bool findProfile(zrhxGcb* gcb, zrNls* nls, int32_t sourceCei, int32_t targetCei,
     }
     uint32_t status = cache->vt->add(cache, &made, &key, sizeof key);
     if (status == kStatusNoMemory) {
-        zrRelease(made);
+        // Where the program ends, nothing may be left holding the profile;
+        // elsewhere it serves this call uncached.
+        if (ownsContext(gcb)) zrRelease(made);
         cacheOutOfMemory(gcb);
     }
     // A profile the cache would not keep serves this call and is released.

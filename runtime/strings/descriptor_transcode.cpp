@@ -49,8 +49,8 @@ void failureB(const Transcoding& call, Descriptor* target) {
 }
 
 // Judges a substituted character by the policy: true to go on as success.
-// Without a runtime context the error policy cannot end the program; the
-// caller then sets the target missing.
+// Without a runtime context, or on a task that does not own it, the error
+// policy cannot end the program; the caller then sets the target missing.
 bool acceptSubstitution(const Transcoding& call) {
     uint32_t policy = call.zrhx ? call.zrhx->transcodePolicy : 0;
     if (policy == ZRHX_POLICY_IGNORE) return true;
@@ -60,7 +60,8 @@ bool acceptSubstitution(const Transcoding& call) {
     }
     if (!call.gcb) return false;
     hx3::report(call.gcb, kMsgTranscodeFailed);
-    zrhxFatalExit(call.gcb, kMsgTranscodeFailed);
+    if (hx3::ownsContext(call.gcb)) zrhxFatalExit(call.gcb, kMsgTranscodeFailed);
+    return false;
 }
 
 template <typename Descriptor>

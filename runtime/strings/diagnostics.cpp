@@ -1,5 +1,7 @@
 #include "strings/diagnostics.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "strings/kernel_global.h"
@@ -13,6 +15,21 @@ bool allZero(const zrhxRecovery* recovery) {
     for (size_t i = 0; i < sizeof(zrhxRecovery); ++i)
         if (bytes[i]) return false;
     return true;
+}
+
+// The recovery point belongs to the stack of the task that owns the root
+// context: a jump to it from any other task would resume the owner's frame
+// on this task's stack. The process ends instead, saying why on standard
+// error (written straight, nothing allocated).
+[[noreturn]] void endOnAnotherTask(uint32_t status) {
+    char text[] = "zrhxFatalExit: the program ends with status 0x00000000 on a task that does not own its runtime "
+                  "context; the process is aborted\n";
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    char* hex = text + sizeof "zrhxFatalExit: the program ends with status 0x" - 1;
+    for (int i = 0; i < 8; ++i) hex[i] = kDigits[(status >> (28 - 4 * i)) & 0xF];
+    ssize_t written = write(STDERR_FILENO, text, sizeof text - 1);
+    (void)written;
+    std::abort();
 }
 
 }  // namespace
@@ -31,6 +48,7 @@ extern "C" void zrhxFatalExit(zrhxGcb* gcb, uint32_t status) {
     if (!gcb) std::abort();
     zrhxGcb* root = gcb;
     while (root->parent) root = root->parent;
+    if (!hx3::ownsContext(root)) endOnAnotherTask(status);
     root->flags &= ZRHX_GCB_KEPT;
     if (root->recovery && !allZero(root->recovery))
         longjmp(root->recovery->jump, static_cast<int>(status));

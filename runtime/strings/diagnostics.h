@@ -11,7 +11,8 @@ extern "C" {
 
 // The reporter of the context; ends the program when there is none.
 zrhxReporter* zrhxGetReporter(zrhxGcb* gcb);
-// Jumps to the recovery point of the outermost context; aborts without one.
+// Jumps to the recovery point of the outermost context; aborts without one,
+// and with a message on standard error on a task that does not own it.
 [[noreturn]] void zrhxFatalExit(zrhxGcb* gcb, uint32_t status);
 // Hands an internal-error key to zrhx2; always answers 0x817FF45A.
 uint32_t zrhxReportKey(const char16_t* key);

@@ -26,22 +26,42 @@ TEST_F(ListGrowthTest, EachPieceGrowsTheTargetByTheGrowthRule) {
     EXPECT_EQ(kernel.liveBlocks(pool), 2u);
 }
 
-TEST_F(ListGrowthTest, OutOfMemoryEndsTheProgramAtTheRootOnAnyTask) {
+TEST_F(ListGrowthTest, OutOfMemoryEndsTheProgramAtTheRootOnTheOwnerTask) {
     ZRHXC_STRING& target = national(100, true, 4);
     target.gcb = nested();
     char16_t* buffer = target.s;
     ZRHXC_STRING& first = nationalOf(u"abc");
     ZRHXC_STRING& second = nationalOf(u"defgh");
-    kernel.actAsOtherTask(true);
     kernel.failAllocation(1);
     int status = setjmp(program->recovery()->jump);
     if (status == 0) zrhxNStrCatStripVA(&target, 1, &first, &second);
-    kernel.actAsOtherTask(false);
     EXPECT_EQ(static_cast<uint32_t>(status), 0x817FF30Au);
     EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
     EXPECT_EQ(target.s, buffer);
     EXPECT_EQ(target.alloclen, 4);
     EXPECT_EQ(textOf(target), u"abc");
+}
+
+// On a task that does not own the context the growth reports and goes on as
+// it does without a context: no jump to the owner's recovery point.
+TEST_F(ListGrowthTest, OutOfMemoryOnAnotherTaskGoesOnAsWithoutContext) {
+    ZRHXC_STRING& alone = national(100, true, 4);
+    alone.gcb = nullptr;
+    kernel.failAllocation(1);
+    zrhxNStrCatStripVA(&alone, 1, &nationalOf(u"abc"), &nationalOf(u"defgh"));
+    ASSERT_TRUE(codes().empty());
+
+    ZRHXC_STRING& target = national(100, true, 4);
+    target.gcb = nested();
+    kernel.actAsOtherTask(true);
+    kernel.failAllocation(1);
+    zrhxNStrCatStripVA(&target, 1, &nationalOf(u"abc"), &nationalOf(u"defgh"));
+    kernel.actAsOtherTask(false);
+    EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
+    EXPECT_EQ(target.curlen, alone.curlen);
+    EXPECT_EQ(target.alloclen, alone.alloclen);
+    EXPECT_EQ(target.s == nullptr, alone.s == nullptr);
+    EXPECT_EQ(textOf(target), textOf(alone));
 }
 
 TEST_F(ListGrowthTest, CharacterOutOfMemoryEndsTheProgramAtTheRoot) {

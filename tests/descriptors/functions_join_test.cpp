@@ -158,14 +158,27 @@ TEST_F(JoinTest, JoinOutOfMemoryEndsTheProgramAtTheRoot) {
     target.gcb = nested();
     ZRHXC_STRING& a = nationalOf(u"abc");
     ZRHXC_STRING& b = nationalOf(u"def");
-    kernel.actAsOtherTask(true);  // descriptor functions end the program on any task
     kernel.failAllocation(1);
     int status = setjmp(program->recovery()->jump);
     if (status == 0) zrhxNStrCat(&a, &b, &target);
-    kernel.actAsOtherTask(false);
     EXPECT_EQ(static_cast<uint32_t>(status), 0x817FF30Au);
     EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
     EXPECT_EQ(target.alloclen, 2);
+}
+
+// On a task that does not own the context: the message, then the road of a
+// descriptor without context (no buffer, capacity 0), and no jump.
+TEST_F(JoinTest, JoinOutOfMemoryOnAnotherTaskGoesOnWithoutABuffer) {
+    ZRHXC_STRING& target = national(100, true, 2);
+    target.gcb = nested();
+    kernel.actAsOtherTask(true);
+    kernel.failAllocation(1);
+    zrhxNStrCat(&nationalOf(u"abc"), &nationalOf(u"def"), &target);
+    kernel.actAsOtherTask(false);
+    EXPECT_EQ(codes(), std::vector<uint32_t>{0x803FC002});
+    EXPECT_EQ(target.s, nullptr);
+    EXPECT_EQ(target.alloclen, 0);
+    EXPECT_LE(target.curlen, 0);
 }
 
 TEST_F(JoinTest, CatLeftOutOfMemoryEndsTheProgramBeforeTheOperandsChange) {

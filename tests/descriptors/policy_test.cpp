@@ -54,6 +54,18 @@ TEST_F(DescriptorTest, ErrorPolicyEndsTheProgramAtTheRoot) {
     EXPECT_EQ(gcb()->flags, 0u);
 }
 
+// On a task that does not own the context the error policy reports and
+// leaves the target missing, as without a context: no jump.
+TEST_F(DescriptorTest, ErrorPolicyOnAnotherTaskLeavesTheTargetMissing) {
+    zrhx()->transcodePolicy = kError;
+    ZRHXC_CHARSTRING& target = character(29, 4, false);
+    kernel.actAsOtherTask(true);
+    zrhxCStrAssignNStr(gcb(), zrhx(), &nationalOf(u"\u20ac"), &target);
+    kernel.actAsOtherTask(false);
+    EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF382});
+    EXPECT_EQ(bytesOf(target), "    ");  // a fixed target is blank when missing
+}
+
 TEST_F(DescriptorTest, ErrorPolicyWithoutContextLeavesTheTargetMissing) {
     zrhx()->transcodePolicy = kError;
     ZRHXC_CHARSTRING& target = character(29, 4, false);

@@ -42,6 +42,24 @@ TEST_F(DescriptorTest, AddOutOfMemoryEndsTheProgramWithoutLosingTheProfile) {
     EXPECT_EQ(nlsHost.liveProfiles(), 0);
 }
 
+// On a task that does not own the context the cache reports its failure and
+// the call goes on with a profile of its own, as without a context.
+TEST_F(DescriptorTest, CacheOutOfMemoryOnAnotherTaskTranscodesWithoutTheCache) {
+    for (const char* operation : {"zreaaFind", "zreaaAdd"}) {
+        SCOPED_TRACE(operation);
+        program->log().clear();
+        eaa.failAt(operation, 1, 0x803FC002);
+        ZRHXC_CHARSTRING& target = character(29, 8, true);
+        kernel.actAsOtherTask(true);
+        zrhxCStrAssignNStr(gcb(), zrhx(), &nationalOf(u"abc"), &target);
+        kernel.actAsOtherTask(false);
+        EXPECT_EQ(bytesOf(target), "abc");
+        EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF30A});
+        EXPECT_EQ(cachedPairs(), 0u);
+        EXPECT_EQ(nlsHost.liveProfiles(), 0);  // released after the call
+    }
+}
+
 TEST_F(DescriptorTest, AddRefusedOtherwiseStillTranscodes) {
     eaa.failAt("zreaaAdd", 1, 0x803FE806);
     ZRHXC_CHARSTRING& target = character(29, 8, true);

@@ -127,15 +127,20 @@ TEST_F(PutFailuresTest, ALengthWithoutAPutProfileEndsTheProgram) {
     EXPECT_TRUE(file.writes().empty());
 }
 
-TEST_F(PutFailuresTest, TheProgramEndsOnAnyTask) {
+// A PUT has no status to give back: on a task that does not own the runtime
+// context the process ends with a message on standard error, never by a jump
+// to the owner's recovery point from another task's stack.
+using PutFailuresDeathTest = PutFailuresTest;
+
+TEST_F(PutFailuresDeathTest, OnAnotherTaskTheProcessEndsWithoutAJump) {
     withFile();
-    kernel.actAsOtherTask(true);
-    writer.failPrints(0x803FC002);
-    EXPECT_EQ(putEnding(), 2);
-    writer.failPrints(0);
-    kernel.actAsOtherTask(false);
-    EXPECT_EQ(codes(), (std::vector<uint32_t>{kPrintFailed}));
-    EXPECT_EQ(file.writes().size(), 3u);
+    EXPECT_DEATH(
+        {
+            kernel.actAsOtherTask(true);
+            writer.failPrints(0x803FC002);
+            putEnding();
+        },
+        "status 0x00000002 on a task that does not own its runtime context");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <thread>
+
+#include <unistd.h>
 
 #include "ext/hx2_service.h"
 #include "kernel/kernel.h"
@@ -129,6 +132,44 @@ TEST_F(DiagnosticsTest, RaiseEndsOnlyOnTheOwnerTask) {
     int status = setjmp(program.recovery()->jump);
     if (status == 0) hx3::raise(program.innermost(), 0x803FC002);
     EXPECT_EQ(static_cast<uint32_t>(status), 0x803FC002u);
+}
+
+// A worker thread never resumes in the frame of the thread that owns the
+// runtime context: with a recovery point set, the fatal exit on the worker
+// ends the process with a message on standard error.
+TEST_F(DiagnosticsDeathTest, AFatalExitOnAWorkerThreadEndsTheProcessWithoutAJump) {
+    zrhost::Program program(kernel, 3);
+    EXPECT_DEATH(
+        {
+            if (setjmp(program.recovery()->jump) != 0) _exit(3);  // resumed: the fault
+            std::thread worker([&] { zrhxFatalExit(program.innermost(), 0x817FF382); });
+            worker.join();
+        },
+        "status 0x817FF382 on a task that does not own its runtime context");
+    // On the owner the same call still jumps.
+    int status = setjmp(program.recovery()->jump);
+    if (status == 0) zrhxFatalExit(program.innermost(), 0x817FF382);
+    EXPECT_EQ(static_cast<uint32_t>(status), 0x817FF382u);
+}
+
+TEST_F(DiagnosticsDeathTest, ABrokenReporterChainOnAWorkerThreadEndsTheProcessWithoutAJump) {
+    zrhost::Program program(kernel, 2);
+    program.dropReporter();
+    EXPECT_DEATH(
+        {
+            if (setjmp(program.recovery()->jump) != 0) _exit(3);
+            std::thread worker([&] { zrhxGetReporter(program.innermost()); });
+            worker.join();
+        },
+        "status 0x817FF455 on a task that does not own its runtime context");
+}
+
+TEST_F(DiagnosticsTest, RaiseOnAWorkerThreadReturnsTheStatus) {
+    zrhost::Program program(kernel, 2);
+    uint32_t status = 0;
+    std::thread worker([&] { status = hx3::raise(program.innermost(), 0x803FC002); });
+    worker.join();
+    EXPECT_EQ(status, 0x803FC002u);
 }
 
 }  // namespace
