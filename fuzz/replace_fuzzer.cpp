@@ -157,6 +157,13 @@ void runStep(Run& run, Platform& p, const Step& step) {
     if (status == kStatusFailed) {
         require(r == 0, "a failed apply returns 0", r);
         require(reportsSoFar(p.session()) > before, "a failed apply is reported");
+        // The engine writes a subject only once it has succeeded: a failure
+        // loses nothing of it.
+        if (was.kept) {
+            require(str->curlen == was.length, "a failed apply keeps the length", str->curlen, was.length);
+            require(was.length <= 0 || std::memcmp(was.bytes.data(), str->s, static_cast<size_t>(was.length)) == 0,
+                    "a failed apply keeps the text");
+        }
     } else {
         require(r >= 0, "apply returns a count", r);
         if (step.op == Op::ApplyTimes && step.times > 0) require(r <= step.times, "at most times replacements", r);

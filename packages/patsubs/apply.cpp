@@ -56,8 +56,8 @@ int32_t apply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, _
         }
         return r;
     }
+    // The engine writes nothing when it fails, so the subject keeps its value.
     reportEngineCode(subs::kPackage, instance, r);
-    makeMissing(subject);
     return static_cast<int32_t>(fail(instance, status));
 }
 

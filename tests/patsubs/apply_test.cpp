@@ -85,7 +85,7 @@ TEST_F(ReplaceTest, OtherNegativeTimesGoToTheEngine) {
     _HX3String* subject = text("abc");
     EXPECT_EQ(apply(subject, -2), 0);
     EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80D}}));
-    EXPECT_EQ(subject->curlen, -1);  // an engine error leaves a varying subject null
+    EXPECT_EQ(Session::bytesOf(subject), "abc");  // an engine error loses nothing
 }
 
 TEST_F(ReplaceTest, MissingArgumentsAreReported) {
@@ -97,17 +97,25 @@ TEST_F(ReplaceTest, MissingArgumentsAreReported) {
     EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF80C}, {"report", 0x927FF80C}}));
 }
 
-TEST_F(ReplaceTest, EngineErrorsMakeTheSubjectMissing) {
+TEST_F(ReplaceTest, EngineErrorsKeepTheSubject) {
     ASSERT_EQ(construct("s/a/b/"), 0u);
     _HX3String* varying = text("abc");
     RegexHost::forceResult("apply", -208);
     EXPECT_EQ(apply(varying), 0);
-    EXPECT_EQ(varying->curlen, -1);
-    _HX3String* fixed = text("abc", 20, 12, true);
-    RegexHost::forceResult("apply", -208);
-    EXPECT_EQ(apply(fixed), 0);
-    EXPECT_EQ(Session::bytesOf(fixed), "   ");
     EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(Session::bytesOf(varying), "abc");
+    _HX3String* fixed = text("abc", 20, 12, true);
+    RegexHost::forceResult("applyTimes", -208);
+    EXPECT_EQ(apply(fixed, 2), 0);
+    EXPECT_EQ(status, failStatus());
+    EXPECT_EQ(Session::bytesOf(fixed), "abc");
+    // In a third encoding the engine works on the scratch copy: the subject
+    // is not touched either.
+    _HX3String* latin = text("abc", 30);
+    RegexHost::forceResult("apply", -208);
+    EXPECT_EQ(apply(latin), 0);
+    EXPECT_EQ(Session::bytesOf(latin), "abc");
+    EXPECT_EQ(latin->cei, 30);
 }
 
 TEST_F(ReplaceTest, NotASubstitutionIsItsOwnMessage) {
