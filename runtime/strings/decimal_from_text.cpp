@@ -132,12 +132,13 @@ extern "C" zrhxDecimal* zrhxDecFromNStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, con
 namespace {
 
 // The text of a character descriptor through a national one. A text that
-// fills the national descriptor may have been cut: it is refused rather
-// than read as another number.
+// fills a varying national descriptor may have been cut: it is refused
+// rather than read as another number.
 void fromCharacter(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source, ZRHXC_STRING* national,
                    zrhxDecimal* result, zrhxIndicator* indicator) {
     zrhxNStrAssignCStr(gcb, zrhx, source, national);
-    if (national->curlen >= national->maxlen && source->curlen > 0) return refuseText(gcb, indicator);
+    if (national->pool && national->curlen >= national->maxlen && source->curlen > 0)
+        return refuseText(gcb, indicator);
     zrhxDecFromNStr(zrhx, gcb, national, result, indicator);
 }
 

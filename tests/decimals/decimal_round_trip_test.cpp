@@ -140,4 +140,18 @@ TEST_F(DecimalTest, FromACharacterDescriptorWithoutTheWorkDescriptor) {
     EXPECT_TRUE(codes().empty());
 }
 
+// Character text longer than the work descriptor holds would be cut into
+// another number: it is refused instead.
+TEST_F(DecimalTest, CharacterTextPastTheWorkDescriptorIsRefused) {
+    ASSERT_EQ(work->maxlen, 1000);
+    ZRHXC_CHARSTRING& source = characterOf(20, std::string(1200, '0') + "5");
+    zrhxDecimal d = sentinel();
+    zrhxIndicator indicator = 0;
+    zrhxDecFromCStr(zrhx(), gcb(), &source, &d, &indicator);
+    EXPECT_EQ(indicator, -1);
+    auto reported = codes();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 0x817FF23Du);
+}
+
 }  // namespace

@@ -69,6 +69,25 @@ TEST_F(DecimalServiceTest, ParsesAndRounds) {
     }
 }
 
+// A value wholly below the rounding digit rounds as if that digit were 0:
+// to zero, inexact.
+TEST_F(DecimalServiceTest, ValuesFarBelowTheRoundingDigitRoundToZero) {
+    const struct {
+        std::u16string text;
+        int32_t precision, scale;
+        std::u16string shown;
+    } cases[] = {{u"0.06", 5, 0, u"0"}, {u"0.005", 5, 1, u"0.0"}, {u"-0.0007", 6, 2, u"0.00"},
+                 {u"0.0006", 5, 2, u"0.00"}, {u"0.9E-40", 20, 10, u"0.0000000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        zrhxDecimal d = parse(c.text, c.precision, c.scale);
+        EXPECT_EQ(status.status, static_cast<uint32_t>(ZRDECNM_INEXACT | ZRDECNM_ROUNDED));
+        EXPECT_EQ(show(d), c.shown);
+        EXPECT_EQ(show(parse(c.text), c.precision, c.scale), c.shown);
+        EXPECT_EQ(status.status, static_cast<uint32_t>(ZRDECNM_INEXACT | ZRDECNM_ROUNDED));
+    }
+}
+
 TEST_F(DecimalServiceTest, ShowsWithPrecisionOrMinimumScale) {
     zrhxDecimal d = parse(u"-3.14159");
     EXPECT_EQ(show(d, 4, 2), u"-3.14");
