@@ -21,9 +21,9 @@ Number Number::infinite(bool negative) {
 Limits limitsOf(const zrdecnmStatus* status) {
     Limits limits{kDefaultDigits, kDefaultEmax, kDefaultEmin};
     if (status) {
-        if (status->digits > 0) limits.digits = std::min(status->digits, ZRHX_DEC_MAX_DIGITS);
-        if (status->emax > 0) limits.emax = status->emax;
-        if (status->emin < 0) limits.emin = status->emin;
+        if (status->digits > 0) limits.digits = std::min(status->digits, kDefaultDigits);
+        if (status->emax > 0) limits.emax = std::min(status->emax, kDefaultEmax);
+        if (status->emin < 0) limits.emin = std::max(status->emin, kDefaultEmin);
     }
     return limits;
 }
@@ -68,63 +68,85 @@ void normalise(Number& number) {
     if (number.zero()) number.negative = false;
 }
 
-void roundTo(Number& number, int64_t keep, uint32_t& status) {
+void roundAt(Number& number, int64_t exponent, uint32_t& status) {
+    if (number.exponent >= exponent) return;
+    if (number.zero()) {  // a zero takes the exponent and is not rounded
+        number.exponent = exponent;
+        return;
+    }
     auto length = static_cast<int64_t>(number.digits.size());
-    if (keep >= length) return;
-    if (keep < 0) keep = 0;
-    int64_t dropped = length - keep;
-    bool up = number.digits[static_cast<size_t>(keep)] >= '5';
-    bool lost = number.digits.find_first_not_of('0', static_cast<size_t>(keep)) != std::string::npos;
-    number.digits.resize(static_cast<size_t>(keep));
-    number.exponent += dropped;
+    int64_t dropped = exponent - number.exponent;
+    // Digits kept; below 0 the whole value lies under the rounding digit,
+    // which is then an implicit 0.
+    int64_t keep = length - dropped;
+    bool up = keep >= 0 && number.digits[static_cast<size_t>(keep)] >= '5';
+    bool lost = keep < 0 ? !number.zero()
+                         : number.digits.find_first_not_of('0', static_cast<size_t>(keep)) != std::string::npos;
+    number.digits.resize(static_cast<size_t>(keep < 0 ? 0 : keep));
+    number.exponent = exponent;
     status |= ZRDECNM_ROUNDED;
     if (lost) status |= ZRDECNM_INEXACT;
     if (up) {
-        int64_t i = keep - 1;
+        auto i = static_cast<int64_t>(number.digits.size()) - 1;
         for (; i >= 0 && number.digits[static_cast<size_t>(i)] == '9'; --i) number.digits[static_cast<size_t>(i)] = '0';
         if (i >= 0) number.digits[static_cast<size_t>(i)]++;
         else number.digits.insert(number.digits.begin(), '1');
-        // A carry out of the top digit: the last digit is now a zero to drop.
-        if (keep > 0 && static_cast<int64_t>(number.digits.size()) > keep) {
-            number.digits.pop_back();
-            number.exponent += 1;
-        }
     }
+    if (number.digits.empty()) number.digits = "0";
     normalise(number);
 }
 
 void fit(Number& number, const Limits& limits, uint32_t& status) {
     if (!number.finite()) return;
     normalise(number);
-    roundTo(number, limits.digits, status);
+    const int64_t tiny = static_cast<int64_t>(limits.emin) - (limits.digits - 1);
+    const int64_t top = static_cast<int64_t>(limits.emax) - (limits.digits - 1);
     if (number.zero()) {
-        number.exponent = std::clamp<int64_t>(number.exponent, limits.emin - (limits.digits - 1), limits.emax);
+        int64_t e = std::clamp<int64_t>(number.exponent, tiny, limits.emax);
+        if (e != number.exponent) status |= ZRDECNM_CLAMPED;
+        number.exponent = e;
         return;
     }
-    if (number.adjusted() > limits.emax) {
+    auto overflow = [&] {
         status |= ZRDECNM_OVERFLOW | ZRDECNM_INEXACT | ZRDECNM_ROUNDED;
         number = Number::infinite(number.negative);
-    } else if (number.adjusted() < limits.emin) {
-        status |= ZRDECNM_UNDERFLOW | ZRDECNM_SUBNORMAL | ZRDECNM_INEXACT | ZRDECNM_ROUNDED;
-        number = Number{};
+    };
+    // The exponent of the last digit once rounded to the precision.
+    int64_t last = static_cast<int64_t>(number.digits.size()) + number.exponent - limits.digits;
+    if (last > top) return overflow();
+    bool subnormal = last < tiny;
+    if (subnormal) last = tiny;
+    if (number.exponent >= last) {
+        if (subnormal) status |= ZRDECNM_SUBNORMAL;
+        return;
     }
+    uint32_t rounding = 0;
+    roundAt(number, last, rounding);
+    // A carry out of the top digit: the last digit is now a zero to drop.
+    if (static_cast<int64_t>(number.digits.size()) > limits.digits) {
+        number.digits.pop_back();
+        number.exponent += 1;
+    }
+    if (!number.zero() && number.exponent > top) return overflow();
+    if (subnormal && (rounding & ZRDECNM_INEXACT)) status |= ZRDECNM_UNDERFLOW;
+    if (subnormal) status |= ZRDECNM_SUBNORMAL;
+    status |= rounding;
+    if (number.zero()) status |= ZRDECNM_CLAMPED;
 }
 
 bool toScale(Number& number, int32_t precision, int32_t scale, uint32_t& status) {
     normalise(number);
-    if (!number.zero() && number.adjusted() + 1 > static_cast<int64_t>(precision) - scale) {
+    const int64_t integerDigits = static_cast<int64_t>(precision) - scale;
+    if (!number.zero() && number.adjusted() + 1 > integerDigits) {
         status |= ZRDECNM_OVERFLOW;
         return false;
     }
-    int64_t target = -static_cast<int64_t>(scale);
-    if (number.exponent < target) {
-        roundTo(number, static_cast<int64_t>(number.digits.size()) - (target - number.exponent), status);
-        if (number.exponent < target) number.exponent = target;  // a zero
-        // Rounding up may have added an integer digit.
-        if (!number.zero() && number.adjusted() + 1 > static_cast<int64_t>(precision) - scale) {
-            status |= ZRDECNM_OVERFLOW;
-            return false;
-        }
+    const int64_t target = -static_cast<int64_t>(scale);
+    roundAt(number, target, status);
+    // Rounding up may have added an integer digit.
+    if (!number.zero() && number.adjusted() + 1 > integerDigits) {
+        status |= ZRDECNM_OVERFLOW;
+        return false;
     }
     if (number.exponent > target) {
         if (!number.zero()) number.digits.append(static_cast<size_t>(number.exponent - target), '0');

@@ -1,7 +1,9 @@
 // The stand-in decimal service's arithmetic: a decimal number as a sign, a
 // string of coefficient digits and the exponent of its last digit, with the
 // rounding (half up), the limits of a status context, and the moves to and
-// from zrhxDecimal storage.
+// from zrhxDecimal storage. The arithmetic is that of the General Decimal
+// Arithmetic with rounding half up and no exponent clamping, except that a
+// zero carries no sign.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,12 @@
 
 namespace zrhost::decimal {
 
-inline constexpr int32_t kDefaultDigits = 60;
-inline constexpr int32_t kDefaultEmax = 99;
-inline constexpr int32_t kDefaultEmin = -99;
+// The working precision is the storage's: every precision the conversions
+// accept is held exactly. A status context may narrow the limits, never
+// widen them, so no value has more digits or a wider exponent than these.
+inline constexpr int32_t kDefaultDigits = ZRHX_DEC_MAX_DIGITS;
+inline constexpr int32_t kDefaultEmax = ZRDECNM_EMAX;
+inline constexpr int32_t kDefaultEmin = ZRDECNM_EMIN;
 
 struct Number {
     enum class Kind { Finite, Infinite, NaN };
@@ -44,9 +49,13 @@ void store(const Number& number, zrhxDecimal* value);
 
 // Drops leading zeros; a zero loses its sign.
 void normalise(Number& number);
-// Rounds to `keep` digits (half up) and moves the exponent to match.
-void roundTo(Number& number, int64_t keep, uint32_t& status);
-// Rounds to the precision of the context and checks its exponent range.
+// Rounds (half up) so that the last digit has the given exponent, when it
+// is below it; a value wholly below that digit rounds as if its rounding
+// digit were 0. A carry may leave one digit more.
+void roundAt(Number& number, int64_t exponent, uint32_t& status);
+// Rounds to the precision of the context and checks its exponent range:
+// values below the smallest normal exponent are kept as subnormals down to
+// the exponent emin - (digits - 1); beyond the largest they overflow.
 void fit(Number& number, const Limits& limits, uint32_t& status);
 // Exactly `scale` fractional digits (rounding half up) within `precision`
 // digits in all; false (with overflow) when the integer part needs more.

@@ -7,6 +7,8 @@
 
 #include "decimal/decimal_number.h"
 
+static_assert(ZRDECNM_TEXT_UNITS == 1 + 2 + (-ZRDECNM_EMIN + ZRHX_DEC_MAX_DIGITS - 1));
+
 namespace zrhost {
 namespace {
 
@@ -94,7 +96,15 @@ void fromText(zrhxDecimal* result, std::u16string_view text, int32_t precision, 
                 n = Number::infinite(n.negative);
             }
         }
-        decimal::fit(n, decimal::limitsOf(status), status->status);
+        // Rounding to the scale is asked for; rounding to the context is
+        // not: a value that loses digits to it is refused.
+        uint32_t fitted = 0;
+        decimal::fit(n, decimal::limitsOf(status), fitted);
+        if ((fitted & ZRDECNM_INEXACT) && !(fitted & ZRDECNM_RANGE)) {
+            fitted |= ZRDECNM_OVERFLOW;
+            n = Number::infinite(n.negative);
+        }
+        status->status |= fitted;
     }
     decimal::store(n, result);
 }

@@ -21,6 +21,7 @@ inline constexpr uint32_t ZRDECNM_INEXACT = 0x20;
 inline constexpr uint32_t ZRDECNM_INVALID_CONTEXT = 0x40;
 inline constexpr uint32_t ZRDECNM_INVALID_OPERATION = 0x80;
 inline constexpr uint32_t ZRDECNM_OVERFLOW = 0x200;
+inline constexpr uint32_t ZRDECNM_CLAMPED = 0x400;
 inline constexpr uint32_t ZRDECNM_ROUNDED = 0x800;
 inline constexpr uint32_t ZRDECNM_SUBNORMAL = 0x1000;
 inline constexpr uint32_t ZRDECNM_UNDERFLOW = 0x2000;
@@ -28,15 +29,27 @@ inline constexpr uint32_t ZRDECNM_UNDERFLOW = 0x2000;
 inline constexpr uint32_t ZRDECNM_ERRORS = 0x22DF;
 inline constexpr uint32_t ZRDECNM_RANGE = 0x2200;
 
+// The widest exponent range of a status context: the adjusted exponent (of
+// the first digit) of a normal value lies within it; subnormal values go
+// down to an exponent of the last digit of EMIN - 63. A context may narrow
+// the range, never widen it.
+inline constexpr int32_t ZRDECNM_EMAX = 99;
+inline constexpr int32_t ZRDECNM_EMIN = -99;
+// No text that the service writes for a value it holds is longer than this,
+// in plain text at the value's own scale or with a precision: a sign, "0."
+// and the 162 fractional digits of the smallest exponent. Extra fractional
+// zeros asked for by a scale without a precision come on top.
+inline constexpr int32_t ZRDECNM_TEXT_UNITS = 1 + 2 + (-ZRDECNM_EMIN + 64 - 1);
+
 // Flags of the conversion to text.
 inline constexpr uint32_t ZRDECNM_TEXT_SCIENTIFIC = 0x1;  // exponent notation where plain text would be long
 
 // A decimal status context: the program instance's decimalStatus, or the
 // service's default one. A field of 0 takes the service's default.
 struct zrdecnmStatus {
-    int32_t digits;      // working precision, 1 to 64 (0: 60)
-    int32_t emax;        // largest adjusted exponent (0: 99)
-    int32_t emin;        // smallest adjusted exponent (0: -99)
+    int32_t digits;      // working precision, 1 to 64 (0: 64)
+    int32_t emax;        // largest adjusted exponent, at most 99 (0: 99)
+    int32_t emin;        // smallest normal adjusted exponent, at least -99 (0: -99)
     uint32_t status;     // ZRDECNM_* bits, sticky until reset
     uint8_t reserved[88];
 };
@@ -60,7 +73,9 @@ struct zrdecnmVt {
     int32_t (*toWide)(void* user, const zrhxDecimal* value, char16_t* buffer, int32_t capacity, int32_t precision,
                       int32_t scale, uint32_t flags, zrdecnmStatus* status);
     // Text into a value; with a precision above 0 the value is rounded to the
-    // scale and overflows when it needs more digits. -1, -1: no limits.
+    // scale and overflows when it needs more digits. -1, -1: no limits. A
+    // value that the context cannot hold exactly is refused: it overflows
+    // (or underflows, below the subnormal range) instead of being rounded.
     void (*fromWide)(void* user, zrhxDecimal* result, const char16_t* text, int32_t units, int32_t precision,
                      int32_t scale, zrdecnmStatus* status);
     void (*fromChars)(void* user, zrhxDecimal* result, const uint8_t* bytes, int32_t length, int32_t precision,

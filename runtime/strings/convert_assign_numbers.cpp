@@ -3,6 +3,7 @@
 
 #include "primitives/wide.h"
 #include "strings/convert_values.h"
+#include "strings/decimal_internal.h"
 #include "strings/string_ops_internal.h"
 
 namespace {
@@ -69,14 +70,21 @@ extern "C" uint32_t HX3StrAssignInt64(int64_t value, zrhxIndicator indicator, _H
 
 // The text of a present decimal is never empty: a conversion that gives no
 // text failed (and was reported) or had no service, and leaves the target
-// missing rather than empty.
+// missing rather than empty, returning the failure.
 extern "C" uint32_t HX3StrAssignDecimal(int32_t precision, int32_t scale, const zrhxDecimal* value,
                                         zrhxIndicator indicator, _HX3String* target) {
     if (indicator < 0) return hx3::resetToMissing(target);
-    char16_t buffer[kTextUnits];
+    char16_t buffer[hx3::dec::kTextUnits];
     HX3StringContext* context = target->ctx;
-    int32_t units =
-        zrhxDecToWide(context->zrhx, context->gcb, precision, scale, value, indicator, buffer, kTextUnits, 0);
-    if (units <= 0) return hx3::resetToMissing(target);
-    return target->ops->assignWide(buffer, unitsWritten(units), target);
+    int32_t units = zrhxDecToWide(context->zrhx, context->gcb, precision, scale, value, indicator, buffer,
+                                  hx3::dec::kTextUnits, 0);
+    if (units <= 0) {
+        zrdecnm* service = hx3::dec::serviceOf(context->zrhx);
+        uint32_t failure = service ? hx3::dec::toTextFailure(service, hx3::dec::statusOf(service, context->gcb),
+                                                             precision)
+                                   : (precision > 0 ? hx3::dec::kMsgToTextFailed : hx3::dec::kMsgToTextFailedNoPS);
+        hx3::resetToMissing(target);
+        return failure;
+    }
+    return target->ops->assignWide(buffer, units, target);
 }

@@ -4,12 +4,16 @@
 
 #include "primitives/wide_trim.h"
 #include "strings/assign.h"
+#include "strings/decimal_internal.h"
 #include "strings/convert_values.h"
 #include "strings/string_ops_internal.h"
 
 namespace {
 
-constexpr int64_t kDecimalUnits = 124;
+// Decimal text read from other encodings: the longest text of a decimal,
+// and room for one more character to tell a longer text.
+constexpr int64_t kDecimalUnits = hx3::dec::kTextUnits;
+constexpr int64_t kDecimalBuffer = kDecimalUnits + 2;
 constexpr uint32_t kTrimWhiteSpace = 1;
 
 // The host's length is trusted only within the value.
@@ -88,14 +92,14 @@ extern "C" uint32_t HX3StrToInt64(_HX3String* str, int64_t* value, zrhxIndicator
 }
 
 // Single-byte and multi-byte text is read from its first non-blank byte and
-// as UTF-16; the decimal parser takes at most 124 units.
+// as UTF-16, whole: a text longer than any decimal's is refused, never cut.
 extern "C" uint32_t HX3StrToDecimal(_HX3String* str, zrhxDecimal* value, zrhxIndicator* indicator) {
     if (str->curlen < 0) {
         *indicator = ZRHX_IND_NULL;
         return 0;
     }
     HX3StringContext* context = str->ctx;
-    char16_t buffer[kDecimalUnits];
+    char16_t buffer[kDecimalBuffer];
     const char16_t* text = buffer;
     int64_t units = 0;
     if (str->cei == HX3_CEI_UTF16) {
@@ -115,13 +119,19 @@ extern "C" uint32_t HX3StrToDecimal(_HX3String* str, zrhxDecimal* value, zrhxInd
         int64_t written = 0;
         if (bytes - from > 0) {
             status = hx3::readOut(context, str->s + from, bytes - from, str->cei, HX3_CEI_UTF16, buffer,
-                                  2 * kDecimalUnits, &written);
+                                  2 * kDecimalBuffer, &written);
             if (status) {
                 *indicator = ZRHX_IND_NULL;
                 return status;
             }
         }
-        units = withinValue(written, 2 * kDecimalUnits) / 2;
+        units = withinValue(written, 2 * kDecimalBuffer) / 2;
+        // A cut leaves at most one unit of the buffer free (a character
+        // takes one or two): more than kDecimalUnits units may be a cut.
+        if (units > kDecimalUnits) {
+            hx3::dec::refuseText(context->gcb, indicator);
+            return hx3::dec::kMsgFromTextRangeNoPS;
+        }
     }
     if (units <= 0) {
         *indicator = ZRHX_IND_NULL;

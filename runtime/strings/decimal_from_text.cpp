@@ -2,11 +2,17 @@
 // trimmed of the service's blank byte, the two descriptors, and the check
 // that reports a failed conversion and makes its value null.
 #include "hx3/decimal.h"
+#include "primitives/mem.h"
 #include "primitives/wide_trim.h"
 #include "strings/decimal_internal.h"
 #include "strings/diagnostics.h"
 
 using namespace hx3::dec;
+
+void hx3::dec::refuseText(zrhxGcb* gcb, zrhxIndicator* indicator) {
+    if (gcb) hx3::report(gcb, kMsgFromTextRangeNoPS);
+    *indicator = ZRHX_IND_NULL;
+}
 
 extern "C" void zrhxDecCheckFromText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus* status,
                                      const zrhxDecimal* value, zrhxIndicator* indicator, int32_t precision,
@@ -34,6 +40,9 @@ namespace {
 
 // Text longer than the service takes is no decimal.
 constexpr int64_t kServiceLimit = INT32_MAX;
+// The longest text of a character descriptor read without the work
+// descriptor, as much as the host's work descriptor takes.
+constexpr int64_t kOwnTextUnits = 32767;
 
 void fromWide(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const char16_t* text, int64_t units, int32_t precision,
               int32_t scale, zrhxDecimal* result, zrhxIndicator* indicator) {
@@ -120,14 +129,42 @@ extern "C" zrhxDecimal* zrhxDecFromNStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, con
     return result;
 }
 
+namespace {
+
+// The text of a character descriptor through a national one. A text that
+// fills a varying national descriptor may have been cut: it is refused
+// rather than read as another number.
+void fromCharacter(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source, ZRHXC_STRING* national,
+                   zrhxDecimal* result, zrhxIndicator* indicator) {
+    zrhxNStrAssignCStr(gcb, zrhx, source, national);
+    if (national->pool && national->curlen >= national->maxlen && source->curlen > 0)
+        return refuseText(gcb, indicator);
+    zrhxDecFromNStr(zrhx, gcb, national, result, indicator);
+}
+
+}  // namespace
+
 extern "C" zrhxDecimal* zrhxDecFromCStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source,
                                         zrhxDecimal* result, zrhxIndicator* indicator) {
     auto* work = gcb && gcb->instance ? static_cast<ZRHXC_STRING*>(gcb->instance->workNStr) : nullptr;
-    if (!work) {
-        // The text is read through the work descriptor; without one there is none.
+    if (work) {
+        fromCharacter(zrhx, gcb, source, work, result, indicator);
+        return result;
+    }
+    // Without a work descriptor the text goes through a varying one of its
+    // own, on the program's pool.
+    ZRHXC_STRING own{};
+    own.curlen = -1;
+    own.maxlen = kOwnTextUnits;
+    own.pool = zrhx ? zrhx->pool : nullptr;
+    own.outcei = 25;
+    own.zrhx = zrhx;
+    own.gcb = gcb;
+    if (!own.pool) {
         *indicator = ZRHX_IND_NULL;
         return result;
     }
-    zrhxNStrAssignCStr(gcb, zrhx, source, work);
-    return zrhxDecFromNStr(zrhx, gcb, work, result, indicator);
+    fromCharacter(zrhx, gcb, source, &own, result, indicator);
+    if (own.s) zrPoolFree(own.pool, own.s);
+    return result;
 }

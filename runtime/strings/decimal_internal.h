@@ -18,8 +18,13 @@ inline constexpr uint32_t kMsgToTextFailed = 0x817FF240;         // precision, s
 inline constexpr uint32_t kMsgToTextFailedNoPS = 0x817FF241;
 
 inline constexpr int32_t kShownDigits = 52;   // digits of a value shown without a precision
-inline constexpr int32_t kLocalUnits = 62;    // the local text of a small target
+inline constexpr int32_t kLocalUnits = 62;    // a target buffer this large converts in place
 inline constexpr int32_t kNoPrecision = -1;   // what the conversions from text pass for none
+// The longest text of a decimal: the service's longest, and the zeros that
+// the scale rule may add to it (at most kShownDigits units with the point).
+// Every buffer that holds the text of a decimal, or text to be read as one,
+// has this many units, so every value the service holds goes through.
+inline constexpr int32_t kTextUnits = ZRDECNM_TEXT_UNITS + kShownDigits;
 
 inline zrdecnm* serviceOf(const zrhxGlobalBlock* zrhx) {
     return zrhx ? static_cast<zrdecnm*>(zrhx->decimal) : nullptr;
@@ -34,6 +39,19 @@ inline zrdecnmStatus* statusOf(zrdecnm* service, zrhxGcb* gcb) {
 
 // The scale handed to the service by the conversions to text.
 int32_t serviceScale(zrdecnm* service, int32_t precision, int32_t scale, const zrhxDecimal* value);
+
+// Scale rule, reset and conversion into a buffer of `capacity` units, with
+// no check: the units written, 0 on failure.
+int32_t convertToText(zrdecnm* service, zrdecnmStatus* status, int32_t precision, int32_t scale,
+                      const zrhxDecimal* value, char16_t* buffer, int64_t capacity, uint32_t flags);
+
+// The message of a failed conversion to text, by its status.
+uint32_t toTextFailure(zrdecnm* service, const zrdecnmStatus* status, int32_t precision);
+
+// A text that cannot be read whole (longer than the buffer it goes
+// through) is no decimal: the value is null, with the message of a value
+// out of range.
+void refuseText(zrhxGcb* gcb, zrhxIndicator* indicator);
 
 // Scale rule, reset, conversion and check into a buffer of `capacity` units.
 int32_t toText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnm* service, zrdecnmStatus* status, int32_t precision,

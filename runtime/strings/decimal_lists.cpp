@@ -86,6 +86,9 @@ extern "C" zrhxDecimal* zrhxDecSumVA(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrhxDe
         return result;
     }
     zrdecnmStatus* status = statusOf(service, gcb);
+    // A sum starts from a clear status: what an earlier operation left in
+    // the context says nothing about this one.
+    service->vt->resetStatus(status);
     // The sum is made apart from the result, which may be one of the items.
     zrhxDecimal sum{};
     bool any = false;

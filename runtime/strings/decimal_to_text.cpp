@@ -20,14 +20,25 @@ int32_t serviceScale(zrdecnm* service, int32_t precision, int32_t scale, const z
     return m > held ? static_cast<int32_t>(m) : -1;
 }
 
-int32_t toText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnm* service, zrdecnmStatus* status, int32_t precision,
-               int32_t scale, const zrhxDecimal* value, char16_t* buffer, int64_t capacity, uint32_t flags) {
+int32_t convertToText(zrdecnm* service, zrdecnmStatus* status, int32_t precision, int32_t scale,
+                      const zrhxDecimal* value, char16_t* buffer, int64_t capacity, uint32_t flags) {
     int32_t passed = serviceScale(service, precision, scale, value);
     if (capacity < 0) capacity = 0;
     if (capacity > INT32_MAX) capacity = INT32_MAX;
     service->vt->resetStatus(status);
-    int32_t units = service->vt->toWide(service->user, value, buffer, static_cast<int32_t>(capacity), precision,
-                                        passed, flags, status);
+    return service->vt->toWide(service->user, value, buffer, static_cast<int32_t>(capacity), precision, passed,
+                               flags, status);
+}
+
+uint32_t toTextFailure(zrdecnm* service, const zrdecnmStatus* status, int32_t precision) {
+    bool range = service->vt->testStatus(status, ZRDECNM_RANGE) != 0;
+    if (precision > 0) return range ? kMsgToTextRange : kMsgToTextFailed;
+    return range ? kMsgToTextRangeNoPS : kMsgToTextFailedNoPS;
+}
+
+int32_t toText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnm* service, zrdecnmStatus* status, int32_t precision,
+               int32_t scale, const zrhxDecimal* value, char16_t* buffer, int64_t capacity, uint32_t flags) {
+    int32_t units = convertToText(service, status, precision, scale, value, buffer, capacity, flags);
     return zrhxDecCheckToText(zrhx, gcb, status, precision, scale, units);
 }
 
@@ -42,12 +53,11 @@ extern "C" int32_t zrhxDecCheckToText(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdec
     if (units != 0 && service->vt->testStatus(status, ZRDECNM_ERRORS) == 0) return units;
     // Without a runtime context there is no reporter to tell.
     if (!gcb) return 0;
-    bool range = service->vt->testStatus(status, ZRDECNM_RANGE) != 0;
+    uint32_t code = toTextFailure(service, status, precision);
     if (precision > 0)
-        hx3::report(gcb, range ? kMsgToTextRange : kMsgToTextFailed, static_cast<int64_t>(precision),
-                    static_cast<int64_t>(scale));
+        hx3::report(gcb, code, static_cast<int64_t>(precision), static_cast<int64_t>(scale));
     else
-        hx3::report(gcb, range ? kMsgToTextRangeNoPS : kMsgToTextFailedNoPS);
+        hx3::report(gcb, code);
     return 0;
 }
 
@@ -72,18 +82,27 @@ ZRHXC_STRING* assignNational(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, zrdecnmStatus*
         target->curlen = 0;
         return target;
     }
+    const bool grows = target->pool && target->alloclen < target->maxlen;
     if (target->alloclen == target->maxlen || target->alloclen >= kLocalUnits) {
         // Never past the declared length, even where the buffer holds more.
         int64_t capacity = target->alloclen < target->maxlen ? target->alloclen : target->maxlen;
         if (!target->s) capacity = 0;
-        target->curlen = toText(zrhx, gcb, service, status, precision, scale, value, target->s, capacity, 0);
-        return target;
+        int32_t units = convertToText(service, status, precision, scale, value, target->s, capacity, 0);
+        // A text longer than the buffer of a target that grows is made
+        // locally instead, and the target grows to it.
+        bool shortOfRoom = units == 0 && grows &&
+                           service->vt->testStatus(status, ZRDECNM_ERRORS & ~ZRDECNM_INSUFFICIENT_STORAGE) == 0 &&
+                           service->vt->testStatus(status, ZRDECNM_INSUFFICIENT_STORAGE) != 0;
+        if (!shortOfRoom) {
+            target->curlen = zrhxDecCheckToText(zrhx, gcb, status, precision, scale, units);
+            return target;
+        }
     }
-    char16_t local[kLocalUnits];
-    int64_t capacity = target->maxlen < kLocalUnits ? target->maxlen : kLocalUnits;
+    char16_t local[kTextUnits];
+    int64_t capacity = target->maxlen < kTextUnits ? target->maxlen : kTextUnits;
     int64_t length = toText(zrhx, gcb, service, status, precision, scale, value, local, capacity, 0);
     int64_t room = target->maxlen;
-    if (target->pool && target->alloclen < target->maxlen)
+    if (grows)
         room = target->alloclen < length ? zrhxNStrGrow(target, length) : target->alloclen;
     int64_t n = length < room ? length : room;
     if (n < 0 || !target->s) n = 0;
@@ -114,9 +133,9 @@ extern "C" ZRHXC_CHARSTRING* zrhxCStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGc
     }
     // Without a work descriptor the text is made in a fixed one of its own.
     if (indicator == ZRHX_IND_NULL) return zrhxCStrSetMissing(zrhx, target);
-    char16_t local[kLocalUnits];
+    char16_t local[kTextUnits];
     ZRHXC_STRING own{};
-    own.maxlen = own.alloclen = kLocalUnits;
+    own.maxlen = own.alloclen = kTextUnits;
     own.s = local;
     own.outcei = 25;
     own.zrhx = zrhx;

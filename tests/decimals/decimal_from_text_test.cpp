@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         WideCase{"LeadingPoint", u".5", 24, u"0.5"},
         WideCase{"KeepsTrailingZeros", u"2.500", 24, u"2.500"},
         WideCase{"NegativeZero", u"-0.0", 24, u"0.0"},
-        WideCase{"RoundsToTheWorkingPrecision", u"1234567890123456789012345678901234567890123456789012345678905",
-                 24, u"12345678901234567890123456789012345678901234567890" u"12345678910"}),
+        WideCase{"KeepsEveryDigitOfTheLargestPrecision",
+                 u"1234567890123456789012345678901234567890123456789012345678901235",
+                 24, u"1234567890123456789012345678901234567890123456789012345678901235"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Text that is no decimal makes the value null without a message.
@@ -114,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TooManyDigitsForThePrecision", u"1234.5", 5, 2, 0, {0x817FF23C}, {5, 2}},
         FailureCase{"RoundingCarriesPastThePrecision", u"999.995", 5, 2, 0, {0x817FF23C}, {5, 2}},
         FailureCase{"OverflowWithoutPrecision", u"1E+200", 0, 0, 0, {0x817FF23D}, {}},
+        // More digits than the service holds: refused, never rounded.
+        FailureCase{"MoreDigitsThanTheServiceHolds",
+                    u"12345678901234567890123456789012345678901234567890123456789012345", 0, 0, 0, {0x817FF23D}, {}},
         FailureCase{"UnderflowWithoutPrecision", u"-1E-200", 0, 0, 0, {0x817FF23D}, {}},
         FailureCase{"DivisionByZeroAlone", u"1", 0, 0, ZRDECNM_DIVISION_BY_ZERO, {0x817FF23B}, {}},
         FailureCase{"RangeThenDivisionByZero", u"1", 4, 1, ZRDECNM_OVERFLOW | ZRDECNM_DIVISION_BY_ZERO,

@@ -88,10 +88,10 @@ TEST_F(DecimalTest, SumWithAnErrorIsNull) {
     zrhxDecSumVA(zrhx(), gcb(), &r, &indicator, 0, &big, 0, &big, 0);
     EXPECT_EQ(indicator, -1);
     EXPECT_NE(instanceStatus()->status & ZRDECNM_OVERFLOW, 0u);
-    // The status is not cleared first: an earlier error also makes it null.
+    // The error of one sum is not the next one's.
     zrhxDecSumVA(zrhx(), gcb(), &r, &indicator, 0, &one, 0, &one, -1);
-    EXPECT_EQ(indicator, -1);
-    instanceStatus()->status = 0;
+    EXPECT_EQ(indicator, 24);
+    EXPECT_EQ(text(r), u"1");
     zrhxDecSumVA(zrhx(), gcb(), &r, &indicator, 0, &one, 0, &one, 0);
     EXPECT_EQ(indicator, 24);
     EXPECT_EQ(text(r), u"2");
@@ -99,14 +99,38 @@ TEST_F(DecimalTest, SumWithAnErrorIsNull) {
 }
 
 TEST_F(DecimalTest, SumWithoutRuntimeContextUsesTheDefaultStatus) {
-    zrhxDecimal one = dec(u"1");
+    zrhxDecimal big = dec(u"9E+99");
     zrhxDecimal r;
     zrhxIndicator indicator = 0;
-    service->defaultStatus->status = ZRDECNM_INVALID_OPERATION;
-    zrhxDecSumVA(zrhx(), nullptr, &r, &indicator, 0, &one, 0, &one, 0);
+    instanceStatus()->status = 0;
+    zrhxDecSumVA(zrhx(), nullptr, &r, &indicator, 0, &big, 0, &big, 0);
     EXPECT_EQ(indicator, -1);
-    zrhxDecSumVA(zrhx(), gcb(), &r, &indicator, 0, &one, 0, &one, 0);
-    EXPECT_EQ(indicator, 24);
+    EXPECT_NE(service->defaultStatus->status & ZRDECNM_OVERFLOW, 0u);
+    EXPECT_EQ(instanceStatus()->status, 0u);
+    zrhxDecSumVA(zrhx(), gcb(), &r, &indicator, 0, &big, 0, &big, 0);
+    EXPECT_EQ(indicator, -1);
+    EXPECT_NE(instanceStatus()->status & ZRDECNM_OVERFLOW, 0u);
+}
+
+// A sum starts from a clear status: an earlier quiet failure in the same
+// context (text that is no decimal) does not make a later sum null.
+TEST_F(DecimalTest, SumStartsFromAClearStatus) {
+    zrhxDecimal one = dec(u"1"), two = dec(u"2");
+    for (zrhxGcb* context : {gcb(), static_cast<zrhxGcb*>(nullptr)}) {
+        zrhxDecimal parsed = sentinel();
+        zrhxIndicator indicator = 0;
+        std::u16string abc = u"abc";
+        zrhxDecFromWide(zrhx(), context, abc.data(), 3, &parsed, &indicator);
+        ASSERT_EQ(indicator, -1);
+        zrhxDecimal r;
+        zrhxDecSumVA(zrhx(), context, &r, &indicator, 0, &one, 0, &two, 0);
+        EXPECT_EQ(indicator, 24);
+        EXPECT_EQ(text(r), u"3");
+        zrhxDecSumVA(zrhx(), context, &r, &indicator, 1, &one, -1, &two, 0, &one, 24);
+        EXPECT_EQ(indicator, 24);
+        EXPECT_EQ(text(r), u"3");
+    }
+    EXPECT_TRUE(codes().empty());
 }
 
 struct InListCase {

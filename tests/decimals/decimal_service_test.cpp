@@ -49,7 +49,14 @@ TEST_F(DecimalServiceTest, ParsesAndRounds) {
         {u"0.0004", 3, 3, u"0.000", 0},      {u"7", 5, 2, u"7.00", 0},         {u"7", 65, 2, u"", ZRDECNM_INVALID_CONTEXT},
         {u"1e2", -1, -1, u"100", 0},         {u"1.0E-2", -1, -1, u"0.010", 0}, {u"x", -1, -1, u"", ZRDECNM_CONVERSION_SYNTAX},
         {u"1E+100", -1, -1, u"", ZRDECNM_OVERFLOW}, {u"9.9E+99", -1, -1, u"99" + std::u16string(98, u'0'), 0},
-        {u"1E-100", -1, -1, u"0", ZRDECNM_UNDERFLOW}, {u"1E99999999999999999999", -1, -1, u"", ZRDECNM_OVERFLOW},
+        // Below the smallest normal exponent a value is kept as a subnormal
+        // while its digits last, and underflows to zero beyond.
+        {u"1E-100", -1, -1, u"0." + std::u16string(99, u'0') + u"1", 0},
+        {u"1E-200", -1, -1, u"0." + std::u16string(162, u'0'), ZRDECNM_UNDERFLOW},
+        {u"1E99999999999999999999", -1, -1, u"", ZRDECNM_OVERFLOW},
+        // Every digit of the largest precision is kept; more are refused.
+        {std::u16string(64, u'7'), 64, 0, std::u16string(64, u'7'), 0},
+        {std::u16string(65, u'7'), -1, -1, u"", ZRDECNM_OVERFLOW},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -59,6 +66,25 @@ TEST_F(DecimalServiceTest, ParsesAndRounds) {
         if (s->vt->checkValue(&d)) {
             EXPECT_EQ(show(d), c.shown);
         }
+    }
+}
+
+// A value wholly below the rounding digit rounds as if that digit were 0:
+// to zero, inexact.
+TEST_F(DecimalServiceTest, ValuesFarBelowTheRoundingDigitRoundToZero) {
+    const struct {
+        std::u16string text;
+        int32_t precision, scale;
+        std::u16string shown;
+    } cases[] = {{u"0.06", 5, 0, u"0"}, {u"0.005", 5, 1, u"0.0"}, {u"-0.0007", 6, 2, u"0.00"},
+                 {u"0.0006", 5, 2, u"0.00"}, {u"0.9E-40", 20, 10, u"0.0000000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        zrhxDecimal d = parse(c.text, c.precision, c.scale);
+        EXPECT_EQ(status.status, static_cast<uint32_t>(ZRDECNM_INEXACT | ZRDECNM_ROUNDED));
+        EXPECT_EQ(show(d), c.shown);
+        EXPECT_EQ(show(parse(c.text), c.precision, c.scale), c.shown);
+        EXPECT_EQ(status.status, static_cast<uint32_t>(ZRDECNM_INEXACT | ZRDECNM_ROUNDED));
     }
 }
 
@@ -91,8 +117,8 @@ TEST_F(DecimalServiceTest, AddsAndCompares) {
     const Case cases[] = {
         {u"9.99", u"0.01", u"10.00", 1}, {u"-5", u"5", u"0", -1},      {u"1.5", u"-2.25", u"-0.75", 1},
         {u"0.00", u"3", u"3.00", -1},    {u"-0.5", u"-0.5", u"-1.0", 0}, {u"2", u"2.000", u"4.000", 0},
-        // Rounded to the 60 digits of the working precision.
-        {u"1E+50", u"1E-50", u"1" + std::u16string(50, u'0') + u"." + std::u16string(9, u'0'), 1},
+        // Rounded to the 64 digits of the working precision.
+        {u"1E+50", u"1E-50", u"1" + std::u16string(50, u'0') + u"." + std::u16string(13, u'0'), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " " + std::string(c.b.begin(), c.b.end()));

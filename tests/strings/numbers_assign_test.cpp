@@ -198,19 +198,49 @@ TEST_F(AssignNumbers, DecimalsTakeTheScaleRuleOfTheirText) {
 }
 
 // A decimal that has no text (reported by the conversion) or no service
-// leaves the target missing, never a present empty value.
+// leaves the target missing, never a present empty value, and returns the
+// failure.
 TEST_F(AssignNumbers, ADecimalWithoutTextLeavesTheTargetMissing) {
     zrhxDecimal d = dec(u"12345");
     _HX3String* t = val(kLatin1, kVarchar, u"abc");
-    EXPECT_EQ(t->ops->assignDecimal(3, 0, &d, 0, t), 0u);
+    EXPECT_EQ(t->ops->assignDecimal(3, 0, &d, 0, t), 0x817FF23Eu);
     EXPECT_EQ(text(t), u"<null>");
     EXPECT_EQ(reported(), (std::vector<Reported>{{0x817FF23E, {i(3), i(0)}}}));
 
     clearLog();
+    _HX3String* u = val(kUtf8, kVarchar, u"abc");
+    EXPECT_EQ(u->ops->assignDecimal(3, 5, &d, 0, u), 0x817FF240u);  // scale above the precision
+    EXPECT_EQ(text(u), u"<null>");
+    EXPECT_EQ(reported(), (std::vector<Reported>{{0x817FF240, {i(3), i(5)}}}));
+
+    clearLog();
     program->globalBlock()->decimal = nullptr;
     _HX3String* fixed = val(kLatin1, kChar, u"abcd", 4);
-    EXPECT_EQ(fixed->ops->assignDecimal(0, 0, &d, 0, fixed), 0u);
+    EXPECT_EQ(fixed->ops->assignDecimal(0, 0, &d, 0, fixed), 0x817FF241u);
     EXPECT_EQ(text(fixed), u"    ");
+    EXPECT_TRUE(messages().empty());
+}
+
+// The longest texts a decimal has go into a string value and back whole.
+TEST_F(AssignNumbers, EveryDecimalGoesIntoTextAndBack) {
+    const std::u16string values[] = {u"-1.5E-99", u"1.5E-70", u"-1" + std::u16string(63, u'2') + u"E-162",
+                                     u"9" + std::u16string(63, u'9') + u"E+36", u"0E-162"};
+    for (int32_t cei : kEncodings) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(testing::Message() << "cei " << cei << " " << std::string(v.begin(), v.end()));
+            zrhxDecimal d = dec(v);
+            std::u16string shown = decText(d);
+            ASSERT_GT(shown.size(), 70u);
+            _HX3String* t = make(cei, 1000, kVarchar);
+            EXPECT_EQ(t->ops->assignDecimal(0, 0, &d, ZRHX_IND_DECIMAL, t), 0u);
+            EXPECT_EQ(text(t), shown);
+            zrhxDecimal back;
+            zrhxIndicator indicator = 0;
+            EXPECT_EQ(t->ops->toDecimal(t, &back, &indicator), 0u);
+            EXPECT_EQ(indicator, 24);
+            EXPECT_EQ(decText(back), shown);
+        }
+    }
     EXPECT_TRUE(messages().empty());
 }
 

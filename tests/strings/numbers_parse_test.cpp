@@ -196,20 +196,24 @@ TEST_F(ParseNumbers, DecimalsFromEveryEncoding) {
     EXPECT_TRUE(messages().empty());
 }
 
-// Single-byte and multi-byte text is read from its first non-blank byte, at
-// most 124 units; UTF-16 text goes whole, its blanks left to the service.
-TEST_F(ParseNumbers, DecimalTextIsCutAt124Units) {
+// Single-byte and multi-byte text is read from its first non-blank byte and
+// whole; UTF-16 text goes whole, its blanks left to the service.
+TEST_F(ParseNumbers, DecimalTextIsReadWhole) {
     spyOnDecimalReads();
     const std::u16string digits(130, u'7');
     for (int32_t cei : {kLatin1, kUtf8, kEucJp}) {
         SCOPED_TRACE(cei);
         decimalReads.clear();
+        clearLog();
         _HX3String* s = val(cei, kVarchar, u"   " + digits, 200);
         zrhxDecimal d;
         zrhxIndicator indicator = 0;
         EXPECT_EQ(s->ops->toDecimal(s, &d, &indicator), 0u);
         ASSERT_EQ(decimalReads.size(), 1u);
-        EXPECT_EQ(decimalReads[0], digits.substr(0, 124));
+        EXPECT_EQ(decimalReads[0], digits);
+        // 130 digits are more than a decimal holds: refused, not rounded.
+        EXPECT_EQ(indicator, -1);
+        EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF23D});
     }
     decimalReads.clear();
     clearLog();
@@ -220,6 +224,51 @@ TEST_F(ParseNumbers, DecimalTextIsCutAt124Units) {
     EXPECT_EQ(indicator, 24);
     ASSERT_EQ(decimalReads.size(), 1u);
     EXPECT_EQ(decimalReads[0], digits.substr(0, 20));
+    EXPECT_TRUE(messages().empty());
+}
+
+// Leading zeros make a long text of a short number: it keeps its value in
+// every encoding. A text longer than any decimal's cannot be read whole and
+// is refused, never cut into another number.
+TEST_F(ParseNumbers, LongDecimalTextKeepsItsValue) {
+    const struct {
+        std::u16string text;
+        std::u16string value;
+    } cases[] = {{u"  " + std::u16string(120, u'0') + u"12345", u"12345"},
+                 {std::u16string(120, u'0') + u"1.5E+10", u"15000000000"},
+                 {u"-" + std::u16string(200, u'0') + u"2.5", u"-2.5"}};
+    for (int32_t cei : kEncodings) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "cei " << cei << " " << std::string(c.value.begin(), c.value.end()));
+            _HX3String* s = val(cei, kVarchar, c.text, 1000);
+            zrhxDecimal d;
+            zrhxIndicator indicator = 0;
+            EXPECT_EQ(s->ops->toDecimal(s, &d, &indicator), 0u);
+            EXPECT_EQ(indicator, 24);
+            EXPECT_EQ(decText(d), c.value);
+        }
+    }
+    EXPECT_TRUE(messages().empty());
+
+    const std::u16string tooLong = std::u16string(300, u'0') + u"12345";
+    for (int32_t cei : {kLatin1, kUtf8, kEucJp}) {
+        SCOPED_TRACE(cei);
+        clearLog();
+        _HX3String* s = val(cei, kVarchar, tooLong, 1000);
+        zrhxDecimal d;
+        zrhxIndicator indicator = 0;
+        EXPECT_EQ(s->ops->toDecimal(s, &d, &indicator), 0x817FF23Du);
+        EXPECT_EQ(indicator, -1);
+        EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF23D});
+        EXPECT_EQ(text(s), tooLong);  // the value is never changed
+    }
+    clearLog();
+    _HX3String* w = val(kUtf16, kVarchar, tooLong, 1000);
+    zrhxDecimal d;
+    zrhxIndicator indicator = 0;
+    EXPECT_EQ(w->ops->toDecimal(w, &d, &indicator), 0u);
+    EXPECT_EQ(indicator, 24);
+    EXPECT_EQ(decText(d), u"12345");
     EXPECT_TRUE(messages().empty());
 }
 
