@@ -22,6 +22,7 @@ struct RegexObject {
 
     // The compiled expression; code is null when nothing is compiled.
     pcre2_code* code = nullptr;
+    bool jitted = false;  // code has its machine-code form for every match option used
     pcre2_match_data* matchData = nullptr;
     int32_t cei = 0;          // encoding of the expression, and of every text searched
     uint32_t groups = 0;      // capture groups of the pattern
