@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "nls/converters.h"
 
@@ -124,6 +125,117 @@ bool allAscii(const uint8_t* bytes, size_t n) {
     return (any & 0x8080808080808080ull) == 0;
 }
 
+// Single-byte text into UTF-8 by a table of what ICU makes of each byte on
+// its own (the same as in any context: such encodings carry no state).
+struct ByteToUtf8 {
+    uint8_t length[256];
+    uint8_t bytes[256][4];
+    bool substituted[256];
+    bool usable = false;  // every byte gave one UTF-8 character
+};
+
+ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
+    ByteToUtf8 table{};
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<uint8_t>(b);
+        Decoded decoded;
+        Encoded encoded;
+        if (!decodeWithOffsets(source, &byte, 1, true, decoded) ||
+            !encodeWithOffsets(utf8, decoded.text.data(), decoded.text.size(), encoded) ||
+            encoded.bytes.empty() || encoded.bytes.size() > 4 || encoded.firstSubstitution != kNone)
+            return table;
+        // One character only, so that a cut between characters is a cut between bytes.
+        size_t first = 1;
+        while (first < encoded.bytes.size() && (static_cast<uint8_t>(encoded.bytes[first]) & 0xC0) == 0x80) ++first;
+        if (first != encoded.bytes.size()) return table;
+        table.length[b] = static_cast<uint8_t>(encoded.bytes.size());
+        std::memcpy(table.bytes[b], encoded.bytes.data(), encoded.bytes.size());
+        table.substituted[b] = decoded.firstSubstitution != kNone;
+    }
+    table.usable = true;
+    return table;
+}
+
+// The table of a single-byte encoding, made on first use; null when ICU
+// does not give one character a byte.
+const ByteToUtf8* tableOf(const Encoding& source) {
+    static ByteToUtf8 tables[kEncodingCount];
+    static std::once_flag made[kEncodingCount];
+    std::call_once(made[source.slot], [&] { tables[source.slot] = buildTable(source, *findEncoding(20)); });
+    return tables[source.slot].usable ? &tables[source.slot] : nullptr;
+}
+
+bool tableApplies(const Encoding& source, const Encoding& target) {
+    return source.form == EncodingForm::SingleByte && target.form == EncodingForm::Utf8;
+}
+
+// Bytes of ASCII at the start of bytes[0, n).
+size_t asciiRun(const uint8_t* bytes, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull) return i + static_cast<size_t>(__builtin_ctzll(word & 0x8080808080808080ull) / 8);
+    }
+    while (i < n && bytes[i] < 0x80) ++i;
+    return i;
+}
+
+// Converts through the table into at most `capacity` bytes, whole characters
+// only; ASCII runs are copied as they are where the encoding keeps ASCII.
+Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
+                          uint8_t* destination, size_t capacity) {
+    Conversion result;
+    size_t in = 0;
+    size_t out = 0;
+    bool substituted = false;
+    while (in < n) {
+        if (asciiKept) {
+            size_t run = asciiRun(bytes + in, n - in);
+            if (run > capacity - out) run = capacity - out;
+            if (run) {
+                std::memcpy(destination + out, bytes + in, run);
+                in += run;
+                out += run;
+                if (in == n) break;
+            }
+        }
+        uint8_t b = bytes[in];
+        size_t length = table.length[b];
+        if (length > capacity - out) {
+            result.outcome |= ZRNLS_OUTCOME_CUT;
+            break;
+        }
+        if (capacity - out >= 4)
+            std::memcpy(destination + out, table.bytes[b], 4);  // one store; only `length` bytes count
+        else
+            std::memcpy(destination + out, table.bytes[b], length);
+        substituted |= table.substituted[b];
+        out += length;
+        ++in;
+    }
+    if (in < n && !(result.outcome & ZRNLS_OUTCOME_CUT)) result.outcome |= ZRNLS_OUTCOME_CUT;
+    if (substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+    result.written = out;
+    result.consumed = in;
+    return result;
+}
+
+size_t lengthByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n) {
+    size_t length = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (asciiKept) {
+            size_t run = asciiRun(bytes + i, n - i);
+            length += run;
+            i += run;
+            if (i == n) break;
+        }
+        length += table.length[bytes[i++]];
+    }
+    return length;
+}
+
 }  // namespace
 
 Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
@@ -138,6 +250,10 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         result.written = take;
         result.consumed = take;
         return result;
+    }
+    if (tableApplies(source, target)) {
+        if (const ByteToUtf8* table = tableOf(source))
+            return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
     }
     Decoded decoded;
     Encoded encoded;
@@ -176,6 +292,12 @@ bool convertedLength(const Encoding& source, const Encoding& target, const uint8
     if (asciiIsItself(source) && asciiIsItself(target) && allAscii(bytes, n)) {
         length = n;
         return true;
+    }
+    if (tableApplies(source, target)) {
+        if (const ByteToUtf8* table = tableOf(source)) {
+            length = lengthByTable(*table, asciiIsItself(source), bytes, n);
+            return true;
+        }
     }
     Decoded decoded;
     Encoded encoded;
