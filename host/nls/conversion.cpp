@@ -255,6 +255,17 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         if (const ByteToUtf8* table = tableOf(source))
             return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
     }
+    // Most text fits: then one pass through open converters does, and any
+    // substitution lies in what is written. A cut needs the offsets below.
+    if (!stream) {
+        WholeConversion whole;
+        if (convertWhole(source, target, bytes, n, destination, capacity, whole)) {
+            result.written = whole.written;
+            result.consumed = n;
+            if (whole.substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+            return result;
+        }
+    }
     Decoded decoded;
     Encoded encoded;
     if (!decodeWithOffsets(source, bytes, n, !stream, decoded) ||
@@ -299,6 +310,7 @@ bool convertedLength(const Encoding& source, const Encoding& target, const uint8
             return true;
         }
     }
+    if (measureWhole(source, target, bytes, n, length)) return true;
     Decoded decoded;
     Encoded encoded;
     if (!decodeWithOffsets(source, bytes, n, true, decoded) ||

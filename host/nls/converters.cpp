@@ -1,5 +1,6 @@
 #include "nls/converters.h"
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -68,7 +69,115 @@ void setCallbacks(UConverter* c, SubstitutionFlag* flag) {
     ucnv_setFromUCallBack(c, noteFromUnicode, flag, nullptr, nullptr, &error);
 }
 
+// The calling thread's converters, with callbacks that note any
+// substitution in `substituted`.
+struct ThreadConverters {
+    UConverter* open[kEncodingCount] = {};
+    bool tried[kEncodingCount] = {};
+    bool substituted = false;
+    std::vector<char> buffer;  // output that may not fit its destination
+    ~ThreadConverters() {
+        for (UConverter* c : open)
+            if (c) ucnv_close(c);
+    }
+};
+
+void noteAnyToUnicode(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
+                      UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason <= UCNV_IRREGULAR) static_cast<ThreadConverters*>(const_cast<void*>(context))->substituted = true;
+    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, error);
+}
+
+void noteAnyFromUnicode(const void* context, UConverterFromUnicodeArgs* args, const UChar* units, int32_t length,
+                        UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason <= UCNV_IRREGULAR) static_cast<ThreadConverters*>(const_cast<void*>(context))->substituted = true;
+    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, codePoint, reason, error);
+}
+
+thread_local ThreadConverters threadConverters;
+
+UConverter* threadConverter(const Encoding& e) {
+    ThreadConverters& mine = threadConverters;
+    if (!mine.tried[e.slot]) {
+        mine.tried[e.slot] = true;
+        UErrorCode error = U_ZERO_ERROR;
+        UConverter* c = ucnv_open(e.converter, &error);
+        if (U_FAILURE(error)) {
+            if (c) ucnv_close(c);
+            c = nullptr;
+        }
+        if (c) {
+            ucnv_setToUCallBack(c, noteAnyToUnicode, &mine, nullptr, nullptr, &error);
+            ucnv_setFromUCallBack(c, noteAnyFromUnicode, &mine, nullptr, nullptr, &error);
+            if (U_FAILURE(error)) {
+                ucnv_close(c);
+                c = nullptr;
+            }
+        }
+        mine.open[e.slot] = c;
+    }
+    return mine.open[e.slot];
+}
+
+constexpr int32_t kPivotUnits = 1024;
+
 }  // namespace
+
+bool convertWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
+                  size_t capacity, WholeConversion& out) {
+    if (from.slot == to.slot || capacity == 0 || n > INT32_MAX || capacity > INT32_MAX) return false;
+    UConverter* source = threadConverter(from);
+    UConverter* target = threadConverter(to);
+    if (!source || !target) return false;
+    // Straight into the destination when even the longest output fits there;
+    // otherwise through the thread's own buffer, so that a text that does
+    // not fit leaves the destination untouched.
+    size_t longest = UCNV_GET_MAX_BYTES_FOR_STRING(2 * n, ucnv_getMaxCharSize(target));
+    auto* start = reinterpret_cast<char*>(destination);
+    size_t room = capacity;
+    if (capacity < longest) {
+        std::vector<char>& buffer = threadConverters.buffer;
+        if (buffer.size() < capacity) buffer.resize(capacity);
+        start = buffer.data();
+    }
+    threadConverters.substituted = false;
+    UChar pivot[kPivotUnits];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    char* at = start;
+    const auto* in = reinterpret_cast<const char*>(bytes);
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_convertEx(target, source, &at, start + room, &in, in + n, pivot, &pivotSource, &pivotTarget,
+                   pivot + kPivotUnits, true, true, &error);
+    if (U_FAILURE(error)) return false;
+    out.written = static_cast<size_t>(at - start);
+    out.substituted = threadConverters.substituted;
+    if (start != reinterpret_cast<char*>(destination)) std::memcpy(destination, start, out.written);
+    return true;
+}
+
+bool measureWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, size_t& length) {
+    if (from.slot == to.slot || n > INT32_MAX) return false;
+    UConverter* source = threadConverter(from);
+    UConverter* target = threadConverter(to);
+    if (!source || !target) return false;
+    char chunk[4096];
+    UChar pivot[kPivotUnits];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    const auto* in = reinterpret_cast<const char*>(bytes);
+    const char* end = in + n;
+    length = 0;
+    for (bool first = true;; first = false) {
+        char* at = chunk;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_convertEx(target, source, &at, chunk + sizeof chunk, &in, end, pivot, &pivotSource, &pivotTarget,
+                       pivot + kPivotUnits, first, true, &error);
+        length += static_cast<size_t>(at - chunk);
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+        return U_SUCCESS(error);
+    }
+}
 
 void SubstitutionFlag::note(const void* at) {
     auto distance = static_cast<size_t>(static_cast<const char*>(at) - static_cast<const char*>(base));
