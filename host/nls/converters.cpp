@@ -76,6 +76,16 @@ struct ThreadConverters {
     bool tried[kEncodingCount] = {};
     bool substituted = false;
     std::vector<char> buffer;  // output that may not fit its destination
+    // The last text measured whole, with its output: an estimate is mostly
+    // followed by the conversion of the same text, which then copies it.
+    struct {
+        uint16_t from = 0, to = 0;
+        bool valid = false;
+        bool substituted = false;
+        std::vector<char> source;
+        std::vector<char> output;
+        size_t written = 0;
+    } measured;
     ~ThreadConverters() {
         for (UConverter* c : open)
             if (c) ucnv_close(c);
@@ -120,38 +130,58 @@ UConverter* threadConverter(const Encoding& e) {
 }
 
 constexpr int32_t kPivotUnits = 1024;
+// Texts up to this size are kept with their output when measured.
+constexpr size_t kMeasuredKept = size_t{4} << 20;
+
+// One whole pass of bytes[0, n) into out[0, room); false when it does not
+// fit or ICU fails.
+bool pass(UConverter* source, UConverter* target, const uint8_t* bytes, size_t n, char* out, size_t room,
+          size_t* written) {
+    UChar pivot[kPivotUnits];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    char* at = out;
+    const auto* in = reinterpret_cast<const char*>(bytes);
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_convertEx(target, source, &at, out + room, &in, in + n, pivot, &pivotSource, &pivotTarget,
+                   pivot + kPivotUnits, true, true, &error);
+    *written = static_cast<size_t>(at - out);
+    return U_SUCCESS(error);
+}
+
+size_t longestOutput(size_t n, UConverter* target) {
+    return UCNV_GET_MAX_BYTES_FOR_STRING(2 * n, ucnv_getMaxCharSize(target));
+}
 
 }  // namespace
 
 bool convertWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
                   size_t capacity, WholeConversion& out) {
     if (from.slot == to.slot || capacity == 0 || n > INT32_MAX || capacity > INT32_MAX) return false;
+    ThreadConverters& mine = threadConverters;
+    auto& kept = mine.measured;
+    if (kept.valid && kept.from == from.slot && kept.to == to.slot && kept.source.size() == n &&
+        std::memcmp(kept.source.data(), bytes, n) == 0) {
+        if (kept.written > capacity) return false;
+        std::memcpy(destination, kept.output.data(), kept.written);
+        out.written = kept.written;
+        out.substituted = kept.substituted;
+        return true;
+    }
     UConverter* source = threadConverter(from);
     UConverter* target = threadConverter(to);
     if (!source || !target) return false;
     // Straight into the destination when even the longest output fits there;
     // otherwise through the thread's own buffer, so that a text that does
     // not fit leaves the destination untouched.
-    size_t longest = UCNV_GET_MAX_BYTES_FOR_STRING(2 * n, ucnv_getMaxCharSize(target));
     auto* start = reinterpret_cast<char*>(destination);
-    size_t room = capacity;
-    if (capacity < longest) {
-        std::vector<char>& buffer = threadConverters.buffer;
-        if (buffer.size() < capacity) buffer.resize(capacity);
-        start = buffer.data();
+    if (capacity < longestOutput(n, target)) {
+        if (mine.buffer.size() < capacity) mine.buffer.resize(capacity);
+        start = mine.buffer.data();
     }
-    threadConverters.substituted = false;
-    UChar pivot[kPivotUnits];
-    UChar* pivotSource = pivot;
-    UChar* pivotTarget = pivot;
-    char* at = start;
-    const auto* in = reinterpret_cast<const char*>(bytes);
-    UErrorCode error = U_ZERO_ERROR;
-    ucnv_convertEx(target, source, &at, start + room, &in, in + n, pivot, &pivotSource, &pivotTarget,
-                   pivot + kPivotUnits, true, true, &error);
-    if (U_FAILURE(error)) return false;
-    out.written = static_cast<size_t>(at - start);
-    out.substituted = threadConverters.substituted;
+    mine.substituted = false;
+    if (!pass(source, target, bytes, n, start, capacity, &out.written)) return false;
+    out.substituted = mine.substituted;
     if (start != reinterpret_cast<char*>(destination)) std::memcpy(destination, start, out.written);
     return true;
 }
@@ -161,6 +191,22 @@ bool measureWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes
     UConverter* source = threadConverter(from);
     UConverter* target = threadConverter(to);
     if (!source || !target) return false;
+    ThreadConverters& mine = threadConverters;
+    auto& kept = mine.measured;
+    if (n <= kMeasuredKept) {
+        kept.valid = false;
+        size_t longest = longestOutput(n, target);
+        if (kept.output.size() < longest) kept.output.resize(longest);
+        mine.substituted = false;
+        if (!pass(source, target, bytes, n, kept.output.data(), longest, &kept.written)) return false;
+        kept.source.assign(bytes, bytes + n);
+        kept.from = from.slot;
+        kept.to = to.slot;
+        kept.substituted = mine.substituted;
+        kept.valid = true;
+        length = kept.written;
+        return true;
+    }
     char chunk[4096];
     UChar pivot[kPivotUnits];
     UChar* pivotSource = pivot;
