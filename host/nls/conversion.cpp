@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 
 #include "nls/converters.h"
@@ -160,8 +161,15 @@ ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
 // does not give one character a byte.
 const ByteToUtf8* tableOf(const Encoding& source) {
     static ByteToUtf8 tables[kEncodingCount];
-    static std::once_flag made[kEncodingCount];
-    std::call_once(made[source.slot], [&] { tables[source.slot] = buildTable(source, *findEncoding(20)); });
+    static std::atomic<bool> ready[kEncodingCount];
+    static std::mutex making;
+    if (!ready[source.slot].load(std::memory_order_acquire)) {
+        std::lock_guard lock(making);
+        if (!ready[source.slot].load(std::memory_order_relaxed)) {
+            tables[source.slot] = buildTable(source, *findEncoding(20));
+            ready[source.slot].store(true, std::memory_order_release);
+        }
+    }
     return tables[source.slot].usable ? &tables[source.slot] : nullptr;
 }
 
@@ -169,70 +177,84 @@ bool tableApplies(const Encoding& source, const Encoding& target) {
     return source.form == EncodingForm::SingleByte && target.form == EncodingForm::Utf8;
 }
 
-// Bytes of ASCII at the start of bytes[0, n).
-size_t asciiRun(const uint8_t* bytes, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & 0x8080808080808080ull) return i + static_cast<size_t>(__builtin_ctzll(word & 0x8080808080808080ull) / 8);
-    }
-    while (i < n && bytes[i] < 0x80) ++i;
-    return i;
-}
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Converts through the table into at most `capacity` bytes, whole characters
-// only; ASCII runs are copied as they are where the encoding keeps ASCII.
+// only. While there is room for the longest output of eight bytes, the text
+// goes a word at a time where the encoding keeps ASCII: the word is stored
+// as it is, which is right up to its first byte above ASCII; that byte goes
+// by the table with one four-byte store, and the next word starts after it.
 Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
                           uint8_t* destination, size_t capacity) {
     Conversion result;
     size_t in = 0;
     size_t out = 0;
     bool substituted = false;
-    while (in < n) {
-        if (asciiKept) {
-            size_t run = asciiRun(bytes + in, n - in);
-            if (run > capacity - out) run = capacity - out;
-            if (run) {
-                std::memcpy(destination + out, bytes + in, run);
-                in += run;
-                out += run;
-                if (in == n) break;
+    if (asciiKept) {
+        while (n - in >= 8 && capacity - out >= 32) {
+            uint64_t word;
+            std::memcpy(&word, bytes + in, sizeof word);
+            std::memcpy(destination + out, &word, sizeof word);
+            uint64_t high = word & kHighBits;
+            if (high == 0) {
+                in += 8;
+                out += 8;
+                continue;
             }
+            auto ascii = static_cast<size_t>(__builtin_ctzll(high) / 8);
+            in += ascii;
+            out += ascii;
+            uint8_t b = bytes[in];
+            std::memcpy(destination + out, table.bytes[b], 4);  // only `length` bytes count
+            out += table.length[b];
+            substituted |= table.substituted[b];
+            ++in;
         }
+    } else {
+        while (n - in >= 8 && capacity - out >= 32) {
+            for (size_t k = 0; k < 8; ++k) {
+                uint8_t b = bytes[in + k];
+                std::memcpy(destination + out, table.bytes[b], 4);
+                out += table.length[b];
+                substituted |= table.substituted[b];
+            }
+            in += 8;
+        }
+    }
+    for (; in < n; ++in) {
         uint8_t b = bytes[in];
         size_t length = table.length[b];
-        if (length > capacity - out) {
-            result.outcome |= ZRNLS_OUTCOME_CUT;
-            break;
-        }
-        if (capacity - out >= 4)
-            std::memcpy(destination + out, table.bytes[b], 4);  // one store; only `length` bytes count
-        else
-            std::memcpy(destination + out, table.bytes[b], length);
+        if (length > capacity - out) break;
+        std::memcpy(destination + out, table.bytes[b], length);
         substituted |= table.substituted[b];
         out += length;
-        ++in;
     }
-    if (in < n && !(result.outcome & ZRNLS_OUTCOME_CUT)) result.outcome |= ZRNLS_OUTCOME_CUT;
+    if (in < n) result.outcome |= ZRNLS_OUTCOME_CUT;
     if (substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
     result.written = out;
     result.consumed = in;
     return result;
 }
 
+// The same count of bytes: every byte one, and for those above ASCII what
+// their characters take more.
 size_t lengthByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n) {
     size_t length = 0;
     size_t i = 0;
-    while (i < n) {
-        if (asciiKept) {
-            size_t run = asciiRun(bytes + i, n - i);
-            length += run;
-            i += run;
-            if (i == n) break;
+    if (asciiKept) {
+        length = n;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            for (uint64_t high = word & kHighBits; high; high &= high - 1) {
+                auto at = static_cast<size_t>(__builtin_ctzll(high) / 8);
+                length += table.length[bytes[i + at]] - 1u;
+            }
         }
-        length += table.length[bytes[i++]];
+        for (; i < n; ++i) length += table.length[bytes[i]] - 1u;
+        return length;
     }
+    for (; i < n; ++i) length += table.length[bytes[i]];
     return length;
 }
 

@@ -48,9 +48,9 @@ bool Faults::countFast(const char* service) {
 }
 
 std::optional<uint32_t> Faults::enter(const char* service) {
-    std::string_view name(service);
     bool counted = countFast(service);
     if (counted && planned_.load(std::memory_order_acquire) == 0) return std::nullopt;
+    std::string_view name(service);
     std::lock_guard lock(mutex_);
     if (!counted) ++calls_[std::string(name)];
     auto it = plans_.find(name);

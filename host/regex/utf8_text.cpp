@@ -334,6 +334,8 @@ bool isValid(const uint8_t* data, size_t bytes) {
     return true;
 }
 
+constexpr ptrdiff_t kShortText = 128;  // bytes below which the block walk costs more than it saves
+
 uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to) {
     const uint8_t* p = data + from;
     const uint8_t* end = data + to;
@@ -341,6 +343,20 @@ uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to) {
     size_t ascii = asciiRun(p, to - from);
     p += ascii;
     uint64_t chars = ascii;
+    if (end - p <= kShortText) {
+        // Short text: one character at a time, two-byte ones without a call.
+        while (p < end) {
+            uint8_t lead = *p;
+            if (lead < 0x80)
+                p += 1;
+            else if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && isContinuation(p[1]))
+                p += 2;
+            else
+                p += charLength(p, end);
+            ++chars;
+        }
+        return chars;
+    }
     while (p < end) {
         if (end - p >= kBlock) {
             uint64_t inBlock;
