@@ -274,6 +274,13 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         return result;
     }
     if (tableApplies(source, target)) {
+        WholeConversion kept;
+        if (!stream && recallMeasured(source, target, bytes, n, destination, capacity, kept)) {
+            result.written = kept.written;
+            result.consumed = n;
+            if (kept.substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+            return result;
+        }
         if (const ByteToUtf8* table = tableOf(source))
             return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
     }
@@ -328,6 +335,17 @@ bool convertedLength(const Encoding& source, const Encoding& target, const uint8
     }
     if (tableApplies(source, target)) {
         if (const ByteToUtf8* table = tableOf(source)) {
+            // Converted into the thread's kept buffer, the conversion that
+            // follows copies it; a text too long to keep is only counted.
+            if (uint8_t* buffer = measuredBuffer(n, 4 * n)) {
+                Conversion done = convertByTable(*table, asciiIsItself(source), bytes, n, buffer, 4 * n);
+                WholeConversion whole;
+                whole.written = done.written;
+                whole.substituted = (done.outcome & ZRNLS_OUTCOME_UNREPRESENTABLE) != 0;
+                keepMeasured(source, target, bytes, n, whole);
+                length = done.written;
+                return true;
+            }
             length = lengthByTable(*table, asciiIsItself(source), bytes, n);
             return true;
         }

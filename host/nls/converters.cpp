@@ -155,19 +155,43 @@ size_t longestOutput(size_t n, UConverter* target) {
 
 }  // namespace
 
+uint8_t* measuredBuffer(size_t n, size_t room) {
+    if (n > kMeasuredKept) return nullptr;
+    auto& kept = threadConverters.measured;
+    kept.valid = false;
+    if (kept.output.size() < room) kept.output.resize(room);
+    return reinterpret_cast<uint8_t*>(kept.output.data());
+}
+
+void keepMeasured(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n,
+                  const WholeConversion& done) {
+    auto& kept = threadConverters.measured;
+    if (kept.source.size() != n) kept.source.resize(n);
+    if (n) std::memcpy(kept.source.data(), bytes, n);
+    kept.from = from.slot;
+    kept.to = to.slot;
+    kept.written = done.written;
+    kept.substituted = done.substituted;
+    kept.valid = true;
+}
+
+bool recallMeasured(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
+                    size_t capacity, WholeConversion& out) {
+    auto& kept = threadConverters.measured;
+    if (!kept.valid || kept.from != from.slot || kept.to != to.slot || kept.source.size() != n ||
+        kept.written > capacity || std::memcmp(kept.source.data(), bytes, n) != 0)
+        return false;
+    if (kept.written) std::memcpy(destination, kept.output.data(), kept.written);
+    out.written = kept.written;
+    out.substituted = kept.substituted;
+    return true;
+}
+
 bool convertWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
                   size_t capacity, WholeConversion& out) {
     if (from.slot == to.slot || capacity == 0 || n > INT32_MAX || capacity > INT32_MAX) return false;
     ThreadConverters& mine = threadConverters;
-    auto& kept = mine.measured;
-    if (kept.valid && kept.from == from.slot && kept.to == to.slot && kept.source.size() == n &&
-        std::memcmp(kept.source.data(), bytes, n) == 0) {
-        if (kept.written > capacity) return false;
-        std::memcpy(destination, kept.output.data(), kept.written);
-        out.written = kept.written;
-        out.substituted = kept.substituted;
-        return true;
-    }
+    if (recallMeasured(from, to, bytes, n, destination, capacity, out)) return true;
     UConverter* source = threadConverter(from);
     UConverter* target = threadConverter(to);
     if (!source || !target) return false;
@@ -191,20 +215,14 @@ bool measureWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes
     UConverter* source = threadConverter(from);
     UConverter* target = threadConverter(to);
     if (!source || !target) return false;
-    ThreadConverters& mine = threadConverters;
-    auto& kept = mine.measured;
-    if (n <= kMeasuredKept) {
-        kept.valid = false;
-        size_t longest = longestOutput(n, target);
-        if (kept.output.size() < longest) kept.output.resize(longest);
-        mine.substituted = false;
-        if (!pass(source, target, bytes, n, kept.output.data(), longest, &kept.written)) return false;
-        kept.source.assign(bytes, bytes + n);
-        kept.from = from.slot;
-        kept.to = to.slot;
-        kept.substituted = mine.substituted;
-        kept.valid = true;
-        length = kept.written;
+    size_t longest = longestOutput(n, target);
+    if (uint8_t* buffer = measuredBuffer(n, longest)) {
+        WholeConversion done;
+        threadConverters.substituted = false;
+        if (!pass(source, target, bytes, n, reinterpret_cast<char*>(buffer), longest, &done.written)) return false;
+        done.substituted = threadConverters.substituted;
+        keepMeasured(from, to, bytes, n, done);
+        length = done.written;
         return true;
     }
     char chunk[4096];
