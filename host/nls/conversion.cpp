@@ -115,15 +115,16 @@ bool asciiIsItself(const Encoding& e) {
 }
 
 bool allAscii(const uint8_t* bytes, size_t n) {
-    uint64_t any = 0;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        any |= word;
+    // Four words a test, so that text with letters above ASCII is told early.
+    for (; i + 32 <= n; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) return false;
     }
+    uint64_t any = 0;
     for (; i < n; ++i) any |= bytes[i];
-    return (any & 0x8080808080808080ull) == 0;
+    return (any & 0x80) == 0;
 }
 
 // Single-byte text into UTF-8 by a table of what ICU makes of each byte on
