@@ -45,7 +45,8 @@ struct RegexObject {
     std::vector<int64_t> positions;
     std::vector<uint64_t> positionStamps;
     // The text a substitution builds, held here rather than on the stack so
-    // that a fatal exit while it is stored into the subject loses nothing.
+    // that a fatal exit while it is stored into the subject loses nothing,
+    // and kept from one substitution to the next so that its room is made once.
     EngineBuffer rewritten{};
 
     ~RegexObject();
