@@ -1,6 +1,7 @@
 // A benchmark main that, after the usual console table, prints one summary
 // line per judged comparison: the ratio of two runs' CPU times (or their
-// difference), next to the bound it is judged by.
+// difference), next to the bound it is judged by. Run with
+// --benchmark_repetitions=N to judge by the fastest of N runs.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,10 +24,14 @@ struct Comparison {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds_[run.benchmark_name()] =
-                    run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit);
+        // With repetitions, the fastest run of each stands for it: on a
+        // shared machine the others carry the load of their neighbours.
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            double ns = run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit);
+            auto [it, fresh] = nanoseconds_.emplace(run.run_name.str(), ns);
+            if (!fresh && ns < it->second) it->second = ns;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 

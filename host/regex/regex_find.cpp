@@ -11,8 +11,6 @@
 namespace zrhost::regex {
 namespace {
 
-const uint8_t kEmptyText[1] = {0};
-
 // Subject positions from this byte on are worth remembering for the next
 // search of the same value; nearer ones are walked to faster than recalled.
 constexpr size_t kFarByte = 256;
@@ -141,18 +139,6 @@ int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t 
     default:
         return ZREPCRE_INTERNAL;  // 0 (a too short vector) is one of these
     }
-}
-
-int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
-                    size_t* bytes) {
-    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
-    if (subject == nullptr) return ZREPCRE_INTERNAL;
-    if (subject->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
-    if (subject->curlen < 0) return ZREPCRE_BAD_TEXT;  // a missing value is no text
-    *bytes = static_cast<size_t>(subject->curlen);
-    if (*bytes > 0 && subject->s == nullptr) return ZREPCRE_INTERNAL;
-    *text = *bytes ? subject->s : kEmptyText;
-    return 0;
 }
 
 int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hx3/string.h"
 #include "regex/engine_memory.h"
 #include "regex/expression_syntax.h"
 #include "zr/regex.h"
@@ -66,8 +67,18 @@ int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t 
                  uint32_t options);
 
 // The subject's bytes when it fits the object: 0, or an engine code.
-int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
-                    size_t* bytes);
+inline int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
+                           size_t* bytes) {
+    static const uint8_t kEmptyText[1] = {0};
+    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
+    if (subject == nullptr) return ZREPCRE_INTERNAL;
+    if (subject->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
+    if (subject->curlen < 0) return ZREPCRE_BAD_TEXT;  // a missing value is no text
+    *bytes = static_cast<size_t>(subject->curlen);
+    if (*bytes > 0 && subject->s == nullptr) return ZREPCRE_INTERNAL;
+    *text = *bytes ? subject->s : kEmptyText;
+    return 0;
+}
 
 // The operations of the object's table.
 int32_t regexCompile(zrRegex* re, const _HX3String* expression, uint32_t flags);
