@@ -7,19 +7,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zrbench {
 
-// Filler of ASCII words with "needle42" at the very end: the engine has to
-// look at every byte.
-inline std::string subjectOfSize(size_t bytes) {
+// Filler of words with "needle42" at the very end: the engine has to look at
+// every byte. The plain filler is ASCII; the accented one holds Latin-1
+// letters (one byte each in ISO-8859-1 and windows-1252).
+inline std::string subjectOfSize(size_t bytes, bool accented = false) {
     static const std::string tail = "needle42";
-    std::string filler = "lorem ipsum dolor sit amet consectetur adipiscing elit ";
+    std::string filler = accented ? "caf\xE9 na\xEFve Z\xFCrich d\xE9j\xE0 vu \xFC" "ber lorem ipsum "
+                                  : "lorem ipsum dolor sit amet consectetur adipiscing elit ";
     std::string out;
     while (out.size() + tail.size() < bytes) out += filler;
     out.resize(bytes - tail.size());
     return out + tail;
+}
+
+// Latin-1 bytes as UTF-8.
+inline std::string latin1ToUtf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 class DirectPcre2 {
@@ -36,14 +53,18 @@ public:
         pcre2_match_data_free(data_);
         pcre2_code_free(code_);
     }
-    int match(const std::string& subject) {
-        return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data_,
+    int match(const std::string& subject, size_t start = 0) {
+        return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0, data_,
                            nullptr);
     }
-    int substitute(const std::string& subject, const char* replacement, std::string& out) {
+    const PCRE2_SIZE* offsets() const { return pcre2_get_ovector_pointer(data_); }
+    // A global substitution that finds every match itself, of `subject`
+    // after it has been copied into `work` (as a rewrite in place would need).
+    int substitute(const std::string& subject, std::string& work, const char* replacement, std::string& out) {
+        std::memcpy(work.data(), subject.data(), subject.size());
         PCRE2_SIZE length = out.size();
-        return pcre2_substitute(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                                PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_MATCHED, data_, nullptr,
+        return pcre2_substitute(code_, reinterpret_cast<PCRE2_SPTR>(work.data()), subject.size(), 0,
+                                PCRE2_SUBSTITUTE_GLOBAL, data_, nullptr,
                                 reinterpret_cast<PCRE2_SPTR>(replacement), PCRE2_ZERO_TERMINATED,
                                 reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
     }

@@ -1,7 +1,9 @@
 // match through the find package's handler against a direct pcre2_match with
-// the same pattern, JIT and reused match data.
+// the same pattern, JIT and reused match data; and a loop of match(subject,
+// offset) over every match of a long subject, which must grow linearly.
 #include <benchmark/benchmark.h>
 
+#include "bench_ratios.h"
 #include "package_bench_support.h"
 #include "session/package_client.h"
 #include "session/session.h"
@@ -13,18 +15,19 @@ using zrhost::Session;
 
 using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Match = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
+using MatchAt = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int64_t, const zrhxIndicator*);
 
-constexpr char kExpression[] = "/needle\\d+/";
 constexpr char kPattern[] = "needle\\d+";
 
 struct Fixture {
-    explicit Fixture(int32_t expressionCei)
+    Fixture(int32_t expressionCei, const std::string& expressionText)
         : client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
         instance = client.createInstance();
         auto construct = client.method<Construct>(u"patscan", {ZRRK_HX3STRING});
         match = client.method<Match>(u"match", {ZRRK_HX3STRING});
+        matchAt = client.method<MatchAt>(u"match", {ZRRK_HX3STRING, ZRRK_BIGINT});
         _HX3String* expression = session.newString(expressionCei, 0x7FFFFFFF);
-        session.assign(expression, kExpression, expressionCei);
+        session.assign(expression, expressionText, expressionCei);
         construct(instance, expression);
         session.freeString(expression);
     }
@@ -34,15 +37,21 @@ struct Fixture {
     PackageClient client;
     PatscanInstance* instance = nullptr;
     Match match = nullptr;
+    MatchAt matchAt = nullptr;
 };
+
+// Encodings: 20 (UTF-8), 29 (ISO-8859-1, its own variant), 30 (windows-1252,
+// transcoded through the scratch string). The windows-1252 subject holds
+// accented letters; the direct side searches the same text in UTF-8.
+bool accentedFor(int32_t cei) { return cei == 30; }
 
 // range(0): subject bytes; range(1): the subject's encoding.
 void BM_HandlerMatch(benchmark::State& state) {
     auto bytes = static_cast<size_t>(state.range(0));
     auto cei = static_cast<int32_t>(state.range(1));
-    Fixture f(cei == 29 ? 29 : 20);
+    Fixture f(cei == 29 ? 29 : 20, "/needle\\d+/");
     _HX3String* subject = f.session.newString(cei, 0x7FFFFFFF);
-    f.session.assign(subject, zrbench::subjectOfSize(bytes), cei);
+    f.session.assign(subject, zrbench::subjectOfSize(bytes, accentedFor(cei)), cei);
     uint8_t status = 0;
     for (auto _ : state) benchmark::DoNotOptimize(f.match(f.instance, &status, subject));
     if (status != 4) state.SkipWithError("match failed");
@@ -54,17 +63,59 @@ void BM_DirectPcre2Match(benchmark::State& state) {
     auto bytes = static_cast<size_t>(state.range(0));
     auto cei = static_cast<int32_t>(state.range(1));
     zrbench::DirectPcre2 re(kPattern, cei == 29 ? PCRE2_UCP : PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF);
-    std::string subject = zrbench::subjectOfSize(bytes);
+    std::string subject = zrbench::subjectOfSize(bytes, accentedFor(cei));
+    if (cei != 29) subject = zrbench::latin1ToUtf8(subject);
     for (auto _ : state) benchmark::DoNotOptimize(re.match(subject));
+    if (re.match(subject) <= 0) state.SkipWithError("match failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// Encodings: 20 (UTF-8), 29 (ISO-8859-1, its own variant), 30 (windows-1252,
-// transcoded through the scratch string).
 #define SIZES_AND_ENCODINGS ArgsProduct({{64, 64 << 10}, {20, 29, 30}})
 BENCHMARK(BM_HandlerMatch)->SIZES_AND_ENCODINGS;
 BENCHMARK(BM_DirectPcre2Match)->SIZES_AND_ENCODINGS;
 
+// Every match of /é/ in one UTF-8 line of range(0) 'é', one match(subject,
+// offset) call after another from the end of the last match.
+void BM_HandlerMatchEvery(benchmark::State& state) {
+    auto chars = static_cast<size_t>(state.range(0));
+    Fixture f(20, "/\xC3\xA9/");
+    _HX3String* subject = f.session.newString(20, 0x7FFFFFFF);
+    std::string line;
+    for (size_t i = 0; i < chars; ++i) line += "\xC3\xA9";
+    f.session.assign(subject, line, 20);
+    const zrhxIndicator present = 0;
+    uint8_t status = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int64_t offset = 1;; ++found) {
+            int64_t at = f.matchAt(f.instance, &status, subject, offset, &present);
+            if (at <= 0) break;
+            offset = at + 1;
+        }
+    }
+    if (status != 4 || found != static_cast<int64_t>(chars)) state.SkipWithError("matches missed");
+    state.counters["matches"] = static_cast<double>(found);
+    f.session.freeString(subject);
+}
+BENCHMARK(BM_HandlerMatchEvery)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<zrbench::Comparison> comparisons;
+    const char* names[] = {"UTF-8", "ISO-8859-1", "windows-1252"};
+    const int ceis[] = {20, 29, 30};
+    const double bounds64[] = {1.25, 1.25, 3.0};
+    const double bounds64k[] = {1.05, 1.05, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        std::string c = std::to_string(ceis[i]);
+        comparisons.push_back({std::string("match 64 B ") + names[i] + " / direct", "BM_HandlerMatch/64/" + c,
+                               "BM_DirectPcre2Match/64/" + c, bounds64[i]});
+        comparisons.push_back({std::string("match 64 KiB ") + names[i] + " / direct",
+                               "BM_HandlerMatch/65536/" + c, "BM_DirectPcre2Match/65536/" + c, bounds64k[i]});
+    }
+    comparisons.push_back({"every match, 400k chars / 100k chars", "BM_HandlerMatchEvery/400000",
+                           "BM_HandlerMatchEvery/100000", 5.0});
+    return zrbench::runWithComparisons(argc, argv, comparisons);
+}

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench_ratios.h"
 #include "primitives/primitives.h"
 #include "primitives/wide_span.h"
 
@@ -74,4 +75,20 @@ BENCHMARK(BM_AsciiCase<zrMemLowerAsciiAvx, true>)->Arg(256)->Arg(65536);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The AVX builds are judged against the generic ones they stand in for.
+int main(int argc, char** argv) {
+    std::vector<zrbench::Comparison> comparisons;
+    for (const char* size : {"4096", "65536"}) {
+        std::string s = size;
+        comparisons.push_back({"UTF-16 span AVX / generic " + s, "BM_WSpan<hx3::prim::spanAvx>/" + s,
+                               "BM_WSpan<hx3::prim::spanGeneric>/" + s, 1.0});
+    }
+    for (const char* size : {"256", "65536"}) {
+        std::string s = size;
+        comparisons.push_back({"ASCII upper AVX / generic " + s, "BM_AsciiCase<zrMemUpperAsciiAvx, true>/" + s,
+                               "BM_AsciiCase<zrMemUpperAsciiGeneric, false>/" + s, 1.0});
+        comparisons.push_back({"ASCII lower AVX / generic " + s, "BM_AsciiCase<zrMemLowerAsciiAvx, true>/" + s,
+                               "BM_AsciiCase<zrMemLowerAsciiGeneric, false>/" + s, 1.0});
+    }
+    return zrbench::runWithComparisons(argc, argv, comparisons);
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_ratios.h"
 #include "hx3/values.h"
 #include "kernel/kernel.h"
 #include "nls/nls_host.h"
@@ -63,4 +64,10 @@ BENCHMARK(BM_Int64<zrhxNStrAssignInt64Generic>);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The AVX builds are judged against the generic ones they stand in for.
+int main(int argc, char** argv) {
+    return zrbench::runWithComparisons(
+        argc, argv,
+        {{"double AVX / generic", "BM_Double<zrhxNStrAssignDoubleAvx>", "BM_Double<zrhxNStrAssignDoubleGeneric>", 1.0},
+         {"int64 AVX / generic", "BM_Int64<zrhxNStrAssignInt64Avx>", "BM_Int64<zrhxNStrAssignInt64Generic>", 1.0}});
+}

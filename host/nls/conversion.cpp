@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 
 #include "nls/converters.h"
 
@@ -113,15 +115,148 @@ bool asciiIsItself(const Encoding& e) {
 }
 
 bool allAscii(const uint8_t* bytes, size_t n) {
-    uint64_t any = 0;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        any |= word;
+    // Four words a test, so that text with letters above ASCII is told early.
+    for (; i + 32 <= n; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) return false;
     }
+    uint64_t any = 0;
     for (; i < n; ++i) any |= bytes[i];
-    return (any & 0x8080808080808080ull) == 0;
+    return (any & 0x80) == 0;
+}
+
+// Single-byte text into UTF-8 by a table of what ICU makes of each byte on
+// its own (the same as in any context: such encodings carry no state).
+struct ByteToUtf8 {
+    uint8_t length[256];
+    uint8_t bytes[256][4];
+    bool substituted[256];
+    bool usable = false;  // every byte gave one UTF-8 character
+};
+
+ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
+    ByteToUtf8 table{};
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<uint8_t>(b);
+        Decoded decoded;
+        Encoded encoded;
+        if (!decodeWithOffsets(source, &byte, 1, true, decoded) ||
+            !encodeWithOffsets(utf8, decoded.text.data(), decoded.text.size(), encoded) ||
+            encoded.bytes.empty() || encoded.bytes.size() > 4 || encoded.firstSubstitution != kNone)
+            return table;
+        // One character only, so that a cut between characters is a cut between bytes.
+        size_t first = 1;
+        while (first < encoded.bytes.size() && (static_cast<uint8_t>(encoded.bytes[first]) & 0xC0) == 0x80) ++first;
+        if (first != encoded.bytes.size()) return table;
+        table.length[b] = static_cast<uint8_t>(encoded.bytes.size());
+        std::memcpy(table.bytes[b], encoded.bytes.data(), encoded.bytes.size());
+        table.substituted[b] = decoded.firstSubstitution != kNone;
+    }
+    table.usable = true;
+    return table;
+}
+
+// The table of a single-byte encoding, made on first use; null when ICU
+// does not give one character a byte.
+const ByteToUtf8* tableOf(const Encoding& source) {
+    static ByteToUtf8 tables[kEncodingCount];
+    static std::atomic<bool> ready[kEncodingCount];
+    static std::mutex making;
+    if (!ready[source.slot].load(std::memory_order_acquire)) {
+        std::lock_guard lock(making);
+        if (!ready[source.slot].load(std::memory_order_relaxed)) {
+            tables[source.slot] = buildTable(source, *findEncoding(20));
+            ready[source.slot].store(true, std::memory_order_release);
+        }
+    }
+    return tables[source.slot].usable ? &tables[source.slot] : nullptr;
+}
+
+bool tableApplies(const Encoding& source, const Encoding& target) {
+    return source.form == EncodingForm::SingleByte && target.form == EncodingForm::Utf8;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Converts through the table into at most `capacity` bytes, whole characters
+// only. While there is room for the longest output of eight bytes, the text
+// goes a word at a time where the encoding keeps ASCII: the word is stored
+// as it is, which is right up to its first byte above ASCII; that byte goes
+// by the table with one four-byte store, and the next word starts after it.
+Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
+                          uint8_t* destination, size_t capacity) {
+    Conversion result;
+    size_t in = 0;
+    size_t out = 0;
+    bool substituted = false;
+    if (asciiKept) {
+        while (n - in >= 8 && capacity - out >= 32) {
+            uint64_t word;
+            std::memcpy(&word, bytes + in, sizeof word);
+            std::memcpy(destination + out, &word, sizeof word);
+            uint64_t high = word & kHighBits;
+            if (high == 0) {
+                in += 8;
+                out += 8;
+                continue;
+            }
+            auto ascii = static_cast<size_t>(__builtin_ctzll(high) / 8);
+            in += ascii;
+            out += ascii;
+            uint8_t b = bytes[in];
+            std::memcpy(destination + out, table.bytes[b], 4);  // only `length` bytes count
+            out += table.length[b];
+            substituted |= table.substituted[b];
+            ++in;
+        }
+    } else {
+        while (n - in >= 8 && capacity - out >= 32) {
+            for (size_t k = 0; k < 8; ++k) {
+                uint8_t b = bytes[in + k];
+                std::memcpy(destination + out, table.bytes[b], 4);
+                out += table.length[b];
+                substituted |= table.substituted[b];
+            }
+            in += 8;
+        }
+    }
+    for (; in < n; ++in) {
+        uint8_t b = bytes[in];
+        size_t length = table.length[b];
+        if (length > capacity - out) break;
+        std::memcpy(destination + out, table.bytes[b], length);
+        substituted |= table.substituted[b];
+        out += length;
+    }
+    if (in < n) result.outcome |= ZRNLS_OUTCOME_CUT;
+    if (substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+    result.written = out;
+    result.consumed = in;
+    return result;
+}
+
+// The same count of bytes: every byte one, and for those above ASCII what
+// their characters take more.
+size_t lengthByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n) {
+    size_t length = 0;
+    size_t i = 0;
+    if (asciiKept) {
+        length = n;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            for (uint64_t high = word & kHighBits; high; high &= high - 1) {
+                auto at = static_cast<size_t>(__builtin_ctzll(high) / 8);
+                length += table.length[bytes[i + at]] - 1u;
+            }
+        }
+        for (; i < n; ++i) length += table.length[bytes[i]] - 1u;
+        return length;
+    }
+    for (; i < n; ++i) length += table.length[bytes[i]];
+    return length;
 }
 
 }  // namespace
@@ -138,6 +273,28 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         result.written = take;
         result.consumed = take;
         return result;
+    }
+    if (tableApplies(source, target)) {
+        WholeConversion kept;
+        if (!stream && recallMeasured(source, target, bytes, n, destination, capacity, kept)) {
+            result.written = kept.written;
+            result.consumed = n;
+            if (kept.substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+            return result;
+        }
+        if (const ByteToUtf8* table = tableOf(source))
+            return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+    }
+    // Most text fits: then one pass through open converters does, and any
+    // substitution lies in what is written. A cut needs the offsets below.
+    if (!stream) {
+        WholeConversion whole;
+        if (convertWhole(source, target, bytes, n, destination, capacity, whole)) {
+            result.written = whole.written;
+            result.consumed = n;
+            if (whole.substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
+            return result;
+        }
     }
     Decoded decoded;
     Encoded encoded;
@@ -177,6 +334,24 @@ bool convertedLength(const Encoding& source, const Encoding& target, const uint8
         length = n;
         return true;
     }
+    if (tableApplies(source, target)) {
+        if (const ByteToUtf8* table = tableOf(source)) {
+            // Converted into the thread's kept buffer, the conversion that
+            // follows copies it; a text too long to keep is only counted.
+            if (uint8_t* buffer = measuredBuffer(n, 4 * n)) {
+                Conversion done = convertByTable(*table, asciiIsItself(source), bytes, n, buffer, 4 * n);
+                WholeConversion whole;
+                whole.written = done.written;
+                whole.substituted = (done.outcome & ZRNLS_OUTCOME_UNREPRESENTABLE) != 0;
+                keepMeasured(source, target, bytes, n, whole);
+                length = done.written;
+                return true;
+            }
+            length = lengthByTable(*table, asciiIsItself(source), bytes, n);
+            return true;
+        }
+    }
+    if (measureWhole(source, target, bytes, n, length)) return true;
     Decoded decoded;
     Encoded encoded;
     if (!decodeWithOffsets(source, bytes, n, true, decoded) ||

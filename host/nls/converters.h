@@ -35,4 +35,33 @@ private:
     UConverter* converter_;
 };
 
+// Whole conversions through the calling thread's own converters, opened on
+// the thread's first use of each encoding and kept open until it ends.
+struct WholeConversion {
+    size_t written = 0;
+    bool substituted = false;  // some character was unrepresentable or malformed
+};
+
+// Converts all of bytes[0, n) between two different encodings into
+// destination[0, capacity) through a UTF-16 pivot, flushing at the end.
+// False when it does not all fit or ICU fails: the destination then holds
+// nothing that counts.
+bool convertWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
+                  size_t capacity, WholeConversion& out);
+
+// The calling thread keeps the last text it measured whole (up to 4 MiB)
+// with its output, since the conversion of the same text mostly follows its
+// estimate. measuredBuffer gives room for the output (null when the text is
+// too long to keep) and forgets what was kept; keepMeasured keeps the text
+// with the output written there; recallMeasured copies the output when the
+// text and encodings are the same and it fits.
+uint8_t* measuredBuffer(size_t n, size_t room);
+void keepMeasured(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n,
+                  const WholeConversion& done);
+bool recallMeasured(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, uint8_t* destination,
+                    size_t capacity, WholeConversion& out);
+
+// Bytes of all of bytes[0, n) once converted; false when ICU fails.
+bool measureWhole(const Encoding& from, const Encoding& to, const uint8_t* bytes, size_t n, size_t& length);
+
 }  // namespace zrhost

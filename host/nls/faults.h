@@ -3,6 +3,8 @@
 // status at its Nth call from now. Every call is also counted.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -29,9 +31,22 @@ private:
         uint64_t remaining;
         uint32_t status;
     };
+    // Calls are counted without a lock, by the address of the name the
+    // service passes (a literal, so one address a service): a slot is
+    // claimed once, then only its count moves. Names that find no free slot
+    // are counted under the lock.
+    struct Counter {
+        std::atomic<const char*> name{nullptr};
+        std::atomic<uint64_t> calls{0};
+    };
+    static constexpr size_t kCounters = 256;
+    bool countFast(const char* service);
+
     mutable std::mutex mutex_;
+    std::atomic<size_t> planned_{0};  // plans_.size(), read without the lock
     std::map<std::string, Plan, std::less<>> plans_;
     std::map<std::string, uint64_t, std::less<>> calls_;
+    Counter counters_[kCounters];
 };
 
 }  // namespace zrhost

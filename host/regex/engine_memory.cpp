@@ -72,6 +72,8 @@ namespace zrhost {
 
 size_t RegexHost::liveEngineBlocks() { return regex::liveBlocks.load(); }
 
+uint64_t RegexHost::engineAllocations() { return regex::allocationCount.load(); }
+
 void RegexHost::failEngineAllocation(uint64_t nth) {
     regex::failAt = nth ? regex::allocationCount.load() + nth : 0;
 }

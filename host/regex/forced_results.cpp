@@ -18,12 +18,12 @@ struct Forced {
 
 std::mutex forcedMutex;
 std::vector<Forced> forced;
-std::atomic<bool> anyForced{false};  // keeps the lookup off the common path
 
 }  // namespace
 
-bool takeForcedResult(const char* operation, int64_t* code) {
-    if (!anyForced.load(std::memory_order_relaxed)) return false;
+std::atomic<bool> anyForcedResult{false};
+
+bool takeForcedResultSlow(const char* operation, int64_t* code) {
     std::lock_guard lock(forcedMutex);
     bool fired = false;
     for (auto it = forced.begin(); it != forced.end();) {
@@ -35,7 +35,7 @@ bool takeForcedResult(const char* operation, int64_t* code) {
             ++it;
         }
     }
-    anyForced = !forced.empty();
+    anyForcedResult = !forced.empty();
     return fired;
 }
 
@@ -46,13 +46,13 @@ namespace zrhost {
 void RegexHost::forceResult(const std::string& operation, int64_t code, int nth) {
     std::lock_guard lock(regex::forcedMutex);
     regex::forced.push_back({operation, nth < 1 ? 1 : nth, code});
-    regex::anyForced = true;
+    regex::anyForcedResult = true;
 }
 
 void RegexHost::clearForcedResults() {
     std::lock_guard lock(regex::forcedMutex);
     regex::forced.clear();
-    regex::anyForced = false;
+    regex::anyForcedResult = false;
 }
 
 }  // namespace zrhost

@@ -17,13 +17,25 @@ struct ThreadJitStack {
 
 // Without a stack of its own (when it cannot be made) PCRE2 uses a small one
 // on the machine stack: deep matches then end with the limit code.
-pcre2_jit_stack* threadJitStack(void*) {
-    thread_local ThreadJitStack holder;
+pcre2_jit_stack* makeThreadJitStack() {
+    thread_local ThreadJitStack holder;  // frees the stack when the thread ends
     if (!holder.tried) {
         holder.tried = true;
         holder.stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
     }
     return holder.stack;
+}
+
+// Asked at every match: the plain thread-local words need no guard, the
+// holder that frees the stack is reached only when the stack is made.
+pcre2_jit_stack* threadJitStack(void*) {
+    thread_local pcre2_jit_stack* stack = nullptr;
+    thread_local bool made = false;
+    if (!made) {
+        stack = makeThreadJitStack();
+        made = true;
+    }
+    return stack;
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ int32_t substitute(RegexObject* object, _HX3String* subject, int64_t limit) {
         int64_t stored = storeText(subject, out.data, out.size, object->cei);
         if (stored < 0) failure = static_cast<int32_t>(stored);
     }
-    out.release();
     if (failure) return failure;
     return replaced > INT32_MAX ? INT32_MAX : static_cast<int32_t>(replaced);
 }

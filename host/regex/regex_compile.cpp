@@ -28,7 +28,10 @@ int32_t compileCode(RegexObject* object, const uint8_t* text, const Section& pat
         return ZREPCRE_BAD_EXPRESSION;
     }
     // Without JIT (not built in, or out of memory for it) the interpreter serves.
-    if (jitAvailable()) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    // (*NO_JIT) in the pattern leaves no machine code behind a successful call.
+    size_t jitSize = 0;
+    bool jitted = jitAvailable() && pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0 &&
+                  pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &jitSize) == 0 && jitSize > 0;
     pcre2_match_data* matchData = pcre2_match_data_create_from_pattern(code, object->general);
     if (matchData == nullptr) {
         pcre2_code_free(code);
@@ -41,6 +44,7 @@ int32_t compileCode(RegexObject* object, const uint8_t* text, const Section& pat
     object->positions.assign(entries, 0);
     object->positionStamps.assign(entries, 0);
     object->code = code;
+    object->jitted = jitted;
     object->matchData = matchData;
     object->groups = groups;
     return 0;
@@ -88,6 +92,7 @@ void discardCompiled(RegexObject* object) {
     if (object->code) pcre2_code_free(object->code);
     object->matchData = nullptr;
     object->code = nullptr;
+    object->jitted = false;
     object->cei = 0;
     object->groups = 0;
     object->substitution = false;

@@ -3,6 +3,7 @@
 
 #include "hx3/string.h"
 #include "regex/forced_results.h"
+#include "regex/position_cache.h"
 #include "regex/regex_object.h"
 #include "regex/string_writer.h"
 #include "regex/utf8_text.h"
@@ -10,7 +11,9 @@
 namespace zrhost::regex {
 namespace {
 
-const uint8_t kEmptyText[1] = {0};
+// Subject positions from this byte on are worth remembering for the next
+// search of the same value; nearer ones are walked to faster than recalled.
+constexpr size_t kFarByte = 256;
 
 // Keeps the match that runMatch left in the match data: the group offsets and
 // a copy of the subject bytes that span every group that took part.
@@ -18,17 +21,22 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
                   bool bytePositions) {
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(object->matchData);
     size_t count = object->offsets.size();
-    std::memcpy(object->offsets.data(), vector, count * sizeof(PCRE2_SIZE));
+    PCRE2_SIZE* offsets = object->offsets.data();
     size_t low = vector[0];
     size_t high = vector[1];
-    for (size_t i = 0; i < count; i += 2) {
+    offsets[0] = low;
+    offsets[1] = high;
+    for (size_t i = 2; i < count; i += 2) {
+        offsets[i] = vector[i];
+        offsets[i + 1] = vector[i + 1];
         if (vector[i] == PCRE2_UNSET) continue;
         if (vector[i] < low) low = vector[i];
         if (vector[i + 1] > high) high = vector[i + 1];
     }
-    object->span.size = 0;
-    if (!object->span.reserve(high - low + 1)) return ZREPCRE_NO_MEMORY;
-    object->span.append(text + low, high - low, high - low);
+    size_t spanBytes = high - low;
+    if (spanBytes >= object->span.capacity && !object->span.reserve(spanBytes + 1)) return ZREPCRE_NO_MEMORY;
+    std::memcpy(object->span.data, text + low, spanBytes);
+    object->span.size = spanBytes;
     object->spanStart = low;
     // Only the stretch between the start offset and the match is counted now;
     // the groups' positions are counted when they are asked for.
@@ -50,6 +58,27 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
 bool singleByteValue(const _HX3String* subject) {
     constexpr uint32_t kCountCached = HX3STR_CHARCNT | HX3STR_OWNPOOL;
     return (subject->flags & kCountCached) == kCountCached && subject->charCount == subject->curlen;
+}
+
+// After a match far into a UTF-8 subject: when the count from its first
+// character covered at least half of it and found only ASCII, the rest is
+// counted too, and a value of one byte a character is noted as a count fact
+// (later searches of it then count nothing); otherwise the match's position
+// is remembered for a search from a later offset.
+void learnFromMatch(_HX3String* subject, const RegexObject* object, const uint8_t* text, size_t bytes,
+                    size_t byteStart) {
+    size_t matchStart = object->offsets[0];
+    if (matchStart < kFarByte) return;
+    if (byteStart == 0 && static_cast<int64_t>(matchStart) == object->matchStartChar &&
+        matchStart >= bytes - matchStart && !(subject->flags & HX3STR_CHARCNT)) {
+        uint64_t rest = utf8::countChars(text, matchStart, bytes);
+        if (rest == bytes - matchStart) {
+            subject->charCount = static_cast<int64_t>(bytes);
+            subject->flags |= HX3STR_CHARCNT;
+            return;
+        }
+    }
+    notePosition(subject, {matchStart, object->matchStartChar});
 }
 
 // Character position of entry i of the last match's offsets.
@@ -89,8 +118,13 @@ int32_t groupOffsets(const RegexObject* object, int32_t group, size_t* start, si
 
 int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start,
                  uint32_t options) {
-    int rc = pcre2_match(object->code, text, bytes, start, options, object->matchData,
-                         object->matchContext);
+    // The machine code needs none of the checks that pcre2_match makes before
+    // it hands over: the options are ones it takes, and ill-formed UTF-8 was
+    // compiled for.
+    int rc = object->jitted ? pcre2_jit_match(object->code, text, bytes, start, options, object->matchData,
+                                              object->matchContext)
+                            : pcre2_match(object->code, text, bytes, start, options, object->matchData,
+                                          object->matchContext);
     if (rc > 0) return rc;
     switch (rc) {
     case PCRE2_ERROR_NOMATCH:
@@ -107,18 +141,6 @@ int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t 
     }
 }
 
-int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
-                    size_t* bytes) {
-    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
-    if (subject == nullptr) return ZREPCRE_INTERNAL;
-    if (subject->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
-    if (subject->curlen < 0) return ZREPCRE_BAD_TEXT;  // a missing value is no text
-    *bytes = static_cast<size_t>(subject->curlen);
-    if (*bytes > 0 && subject->s == nullptr) return ZREPCRE_INTERNAL;
-    *text = *bytes ? subject->s : kEmptyText;
-    return 0;
-}
-
 int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     int64_t forced;
     if (takeForcedResult("find", &forced)) return forced;
@@ -129,11 +151,18 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     if (int32_t rc = subjectText(object, subject, &text, &bytes)) return rc;
     if (start < 0) return ZREPCRE_NEGATIVE_OFFSET;
 
-    size_t byteStart;
+    size_t byteStart = 0;
     bool bytePositions = object->cei != HX3_CEI_COMMON || singleByteValue(subject);
     if (!bytePositions) {
-        if (!utf8::advanceChars(text, bytes, 0, static_cast<uint64_t>(start), &byteStart))
+        // Walk to the start from the last position noted for this value when
+        // it lies before the start, else from the first character.
+        Position from{0, 0};
+        if (static_cast<uint64_t>(start) >= kFarByte / 4 && (!recallPosition(subject, &from) || from.character > start))
+            from = {0, 0};
+        if (start > from.character &&
+            !utf8::advanceChars(text, bytes, from.byte, static_cast<uint64_t>(start - from.character), &byteStart))
             return ZREPCRE_OFFSET_PAST_END;
+        if (start == from.character) byteStart = from.byte;
     } else {
         if (static_cast<uint64_t>(start) > bytes) return ZREPCRE_OFFSET_PAST_END;
         byteStart = static_cast<size_t>(start);
@@ -142,6 +171,9 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     if (rc == 0) return ZREPCRE_NO_MATCH;
     if (rc < 0) return rc;
     if (int32_t kept = keepMatch(object, text, byteStart, start, bytePositions)) return kept;
+    // The value is the caller's and stays as it is; only its cached facts
+    // learn from the search.
+    if (!bytePositions) learnFromMatch(const_cast<_HX3String*>(subject), object, text, bytes, byteStart);
     return object->matchStartChar;
 }
 

@@ -35,6 +35,8 @@ public:
     static size_t liveObjects();
     // Blocks of engine memory (PCRE2's and the engine's buffers) not yet freed.
     static size_t liveEngineBlocks();
+    // Engine allocations made since the process started.
+    static uint64_t engineAllocations();
     // Fails the nth engine allocation from now (1-based; 0 = never).
     static void failEngineAllocation(uint64_t nth);
 

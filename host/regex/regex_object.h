@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hx3/string.h"
 #include "regex/engine_memory.h"
 #include "regex/expression_syntax.h"
 #include "zr/regex.h"
@@ -22,6 +23,7 @@ struct RegexObject {
 
     // The compiled expression; code is null when nothing is compiled.
     pcre2_code* code = nullptr;
+    bool jitted = false;  // code has its machine-code form for every match option used
     pcre2_match_data* matchData = nullptr;
     int32_t cei = 0;          // encoding of the expression, and of every text searched
     uint32_t groups = 0;      // capture groups of the pattern
@@ -44,7 +46,8 @@ struct RegexObject {
     std::vector<int64_t> positions;
     std::vector<uint64_t> positionStamps;
     // The text a substitution builds, held here rather than on the stack so
-    // that a fatal exit while it is stored into the subject loses nothing.
+    // that a fatal exit while it is stored into the subject loses nothing,
+    // and kept from one substitution to the next so that its room is made once.
     EngineBuffer rewritten{};
 
     ~RegexObject();
@@ -64,8 +67,18 @@ int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t 
                  uint32_t options);
 
 // The subject's bytes when it fits the object: 0, or an engine code.
-int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
-                    size_t* bytes);
+inline int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,
+                           size_t* bytes) {
+    static const uint8_t kEmptyText[1] = {0};
+    if (object->code == nullptr) return ZREPCRE_NOT_COMPILED;
+    if (subject == nullptr) return ZREPCRE_INTERNAL;
+    if (subject->cei != object->cei) return ZREPCRE_WRONG_ENCODING;
+    if (subject->curlen < 0) return ZREPCRE_BAD_TEXT;  // a missing value is no text
+    *bytes = static_cast<size_t>(subject->curlen);
+    if (*bytes > 0 && subject->s == nullptr) return ZREPCRE_INTERNAL;
+    *text = *bytes ? subject->s : kEmptyText;
+    return 0;
+}
 
 // The operations of the object's table.
 int32_t regexCompile(zrRegex* re, const _HX3String* expression, uint32_t flags);

@@ -291,6 +291,25 @@ inline size_t wellFormedRun(const uint8_t* p, const uint8_t* end, uint64_t* char
     return static_cast<size_t>(q - p);
 }
 
+// Bytes of ASCII at the start of p[0, n): whole chunks first, then blocks,
+// then single bytes.
+inline size_t asciiRun(const uint8_t* p, size_t n) {
+    size_t i = n >= 64 ? asciiChunks(p, n) : 0;
+#if defined(__SSE2__)
+    for (; n - i >= static_cast<size_t>(kBlock); i += kBlock) {
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; n - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & kHighBits) return i + static_cast<size_t>(__builtin_ctzll(word & kHighBits) / 8);
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
 size_t charLength(const uint8_t* p, const uint8_t* end) {
@@ -315,10 +334,29 @@ bool isValid(const uint8_t* data, size_t bytes) {
     return true;
 }
 
-uint64_t countChars(const uint8_t* data, size_t from, size_t to) {
+constexpr ptrdiff_t kShortText = 128;  // bytes below which the block walk costs more than it saves
+
+uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to) {
     const uint8_t* p = data + from;
     const uint8_t* end = data + to;
-    uint64_t chars = 0;
+    // Text is mostly ASCII, and a leading ASCII stretch is its own count.
+    size_t ascii = asciiRun(p, to - from);
+    p += ascii;
+    uint64_t chars = ascii;
+    if (end - p <= kShortText) {
+        // Short text: one character at a time, two-byte ones without a call.
+        while (p < end) {
+            uint8_t lead = *p;
+            if (lead < 0x80)
+                p += 1;
+            else if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && isContinuation(p[1]))
+                p += 2;
+            else
+                p += charLength(p, end);
+            ++chars;
+        }
+        return chars;
+    }
     while (p < end) {
         if (end - p >= kBlock) {
             uint64_t inBlock;
@@ -345,6 +383,12 @@ uint64_t countChars(const uint8_t* data, size_t from, size_t to) {
 bool advanceChars(const uint8_t* data, size_t bytes, size_t from, uint64_t chars, size_t* reached) {
     const uint8_t* p = data + from;
     const uint8_t* end = data + bytes;
+    if (chars > 0 && p < end) {
+        size_t room = bytes - from;
+        size_t ascii = asciiRun(p, chars < room ? static_cast<size_t>(chars) : room);
+        p += ascii;
+        chars -= ascii;
+    }
     while (chars > 0 && p < end) {
         // A block holds at most as many characters as bytes.
         if (chars >= static_cast<uint64_t>(kBlock) && end - p >= kBlock) {

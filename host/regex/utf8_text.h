@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zrhost::utf8 {
 
@@ -18,7 +21,30 @@ size_t charLength(const uint8_t* p, const uint8_t* end);
 bool isValid(const uint8_t* data, size_t bytes);
 
 // Characters in data[from, to); from must start a character.
-uint64_t countChars(const uint8_t* data, size_t from, size_t to);
+uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to);
+
+// The same, answering short ASCII stretches (the usual case before a match
+// in a field value) without a call.
+inline uint64_t countChars(const uint8_t* data, size_t from, size_t to) {
+    size_t n = to - from;
+    const uint8_t* p = data + from;
+#if defined(__SSE2__)
+    if (n >= 16 && n <= 64) {
+        // Overlapping blocks: the first ones and one that ends at `to`.
+        __m128i any = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        for (size_t i = 0; i + 16 < n; i += 16)
+            any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (_mm_movemask_epi8(any) == 0) return n;
+        return countCharsInText(data, from, to);
+    }
+#endif
+    if (n < 16) {
+        uint8_t any = 0;
+        for (size_t i = 0; i < n; ++i) any |= p[i];
+        if (any < 0x80) return n;
+    }
+    return countCharsInText(data, from, to);
+}
 
 // Walks `chars` characters forward from byte `from` (which starts a character)
 // and answers the byte offset reached; false when the text ends first.

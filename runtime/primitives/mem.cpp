@@ -11,20 +11,12 @@ namespace {
 using hx3::prim::headBytes;
 using hx3::prim::u8x16;
 
-// Above this size a copy between areas that do not overlap goes to the
-// platform's block copy.
-constexpr int64_t kBlockCopyMin = 96;
-
 bool overlaps(const uint8_t* s, const uint8_t* d, int64_t n) {
     return s < d + n && d < s + n;
 }
 
 void copyForward(const uint8_t* s, uint8_t* d, int64_t n) {
     for (int64_t i = 0; i < n; ++i) d[i] = s[i];
-}
-
-void copyBackward(const uint8_t* s, uint8_t* d, int64_t n) {
-    for (int64_t i = n; i-- > 0;) d[i] = s[i];
 }
 
 // First position whose byte is (equal == true) or is not (equal == false) the value.
@@ -81,7 +73,9 @@ void zrMemCopy(const void* source, void* destination, int64_t n) {
     if (!source || !destination || n <= 0) return;
     const auto* s = static_cast<const uint8_t*>(source);
     auto* d = static_cast<uint8_t*>(destination);
-    if (n > kBlockCopyMin && !overlaps(s, d, n))
+    // Overlapping areas are copied forward byte by byte, as callers of a
+    // plain copy may rely on; any others by the platform's block copy.
+    if (!overlaps(s, d, n))
         std::memcpy(d, s, static_cast<size_t>(n));
     else
         copyForward(s, d, n);
@@ -89,14 +83,9 @@ void zrMemCopy(const void* source, void* destination, int64_t n) {
 
 void zrMemMove(const void* source, void* destination, int64_t n) {
     if (!source || !destination || n <= 0) return;
-    const auto* s = static_cast<const uint8_t*>(source);
-    auto* d = static_cast<uint8_t*>(destination);
-    if (d > s && d < s + n)
-        copyBackward(s, d, n);
-    else if (n > kBlockCopyMin && !overlaps(s, d, n))
-        std::memcpy(d, s, static_cast<size_t>(n));
-    else
-        copyForward(s, d, n);
+    // Forward when the target does not start inside the source, backward
+    // when it does: what the platform's move does.
+    std::memmove(destination, source, static_cast<size_t>(n));
 }
 
 void* zrMemDup(const void* source, int64_t n, zrPool* pool) {

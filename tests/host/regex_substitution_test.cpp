@@ -162,5 +162,22 @@ TEST_F(RegexSubstitution, FindWorksWithASubstitutionExpression) {
     EXPECT_EQ(start(re, 0), ZREPCRE_NO_MATCH_STATE);
 }
 
+TEST_F(RegexSubstitution, RepeatedAppliesAndFindsAllocateNothingAfterTheFirst) {
+    zrRegex* re = compiledSubst("s/b(c)/[$1]/g");
+    zrRegex* find = compiled("/(b+)(c)/");
+    _HX3String* subject = text("abcabc");
+    _HX3String* searched = text("xxbbc");
+    ASSERT_EQ(re->vt->apply(re, subject, 0), 2);
+    ASSERT_EQ(find->vt->find(find, searched, 0), 2);
+    uint64_t before = zrhost::RegexHost::engineAllocations();
+    for (int i = 0; i < 20; ++i) {
+        subject = text("abcabc");
+        ASSERT_EQ(re->vt->apply(re, subject, 0), 2);
+        ASSERT_EQ(value(subject), "a[c]a[c]");
+        ASSERT_EQ(find->vt->find(find, searched, 0), 2);
+    }
+    EXPECT_EQ(zrhost::RegexHost::engineAllocations(), before);
+}
+
 }  // namespace
 }  // namespace zrtest

@@ -1,0 +1,105 @@
+// match(subject, offset) far into long subjects: the positions stay right
+// however the value changes between calls, and a loop over every match finds
+// each one.
+#include "find_fixture.h"
+
+namespace zrtest {
+namespace {
+
+std::string times(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+// Two texts of the same byte length with the one "x" at different characters:
+// 200 'é' then "x" then 300 'y' (the x is character 201), and 300 'y', "x",
+// 200 'é' (character 301).
+const std::string kAccentsFirst = times("\xC3\xA9", 200) + "x" + times("y", 300);
+const std::string kAccentsLast = times("y", 300) + "x" + times("\xC3\xA9", 200);
+
+struct Change {
+    const char* name;
+    bool fixed;  // CHAR: blank padding counts the characters of every value again
+    void (*apply)(zrhost::Session& session, _HX3String* subject);
+};
+
+const Change kChanges[] = {
+    {"reassigned", false, [](zrhost::Session& s, _HX3String* subject) { s.assign(subject, kAccentsLast, 20); }},
+    {"reassigned, fixed length", true,
+     [](zrhost::Session& s, _HX3String* subject) { s.assign(subject, kAccentsLast, 20); }},
+    {"reassigned and counted", false,
+     [](zrhost::Session& s, _HX3String* subject) {
+         s.assign(subject, kAccentsLast, 20);
+         uint64_t count = 0;
+         subject->ops->numChars(subject, &count);
+     }},
+    {"reversed in place", false,
+     [](zrhost::Session&, _HX3String* subject) { subject->ops->reverse(subject, subject); }},
+};
+
+TEST_F(FindTest, FarPositionsFollowTheValueAsItChanges) {
+    ASSERT_EQ(construct("/x/"), 0u);
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        _HX3String* subject = text(kAccentsFirst, 20, change.fixed ? 4 * 501 : 0x7FFFFFFF, change.fixed);
+        ASSERT_EQ(match(subject, 1), 201);
+        ASSERT_EQ(match(subject, 150), 201);
+        change.apply(session, subject);
+        EXPECT_EQ(match(subject, 250), 301);
+        EXPECT_EQ(matchPosition(u"getMatchStart"), 301);
+        EXPECT_EQ(matchPosition(u"getMatchEnd"), 302);
+        EXPECT_EQ(match(subject, 290), 301);
+        EXPECT_EQ(match(subject, 302), -1);
+        // And back again: the first text's x is found from before it.
+        session.assign(subject, kAccentsFirst, 20);
+        EXPECT_EQ(match(subject, 200), 201);
+        EXPECT_EQ(status, 4);
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
+// A long ASCII value matched near its end, then the same bytes' length of
+// accented text: the count learnt from the first must not serve the second.
+TEST_F(FindTest, AnAsciiValueReassignedWithAccentsIsCountedAgain) {
+    ASSERT_EQ(construct("/x/"), 0u);
+    _HX3String* subject = text(times("y", 700) + "x");
+    ASSERT_EQ(match(subject), 701);
+    ASSERT_EQ(match(subject, 600), 701);
+    session.assign(subject, times("\xC3\xA9", 350) + "x", 20);
+    EXPECT_EQ(match(subject), 351);
+    EXPECT_EQ(match(subject, 300), 351);
+    EXPECT_EQ(matchPosition(u"getMatchEnd"), 352);
+    EXPECT_EQ(status, 4);
+}
+
+TEST_F(FindTest, ALoopOverEveryMatchFindsEachInTurn) {
+    ASSERT_EQ(construct("/\xC3\xA9|z/"), 0u);
+    // Accented letters among ASCII, some of them ill-formed bytes.
+    std::string line;
+    std::vector<int64_t> expected;
+    int64_t chars = 0;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 5) {
+        case 0: line += "\xC3\xA9"; expected.push_back(chars + 1); break;
+        case 1: line += "ab"; ++chars; break;
+        case 2: line += "\xFF"; break;
+        case 3: line += "z"; expected.push_back(chars + 1); break;
+        default: line += "\xE2\x82\xAC"; break;
+        }
+        ++chars;
+    }
+    _HX3String* subject = text(line);
+    std::vector<int64_t> found;
+    for (int64_t offset = 1;;) {
+        int64_t at = match(subject, offset);
+        if (at <= 0) break;
+        found.push_back(at);
+        offset = at + 1;
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(status, 4);
+}
+
+}  // namespace
+}  // namespace zrtest
