@@ -17,13 +17,6 @@ namespace {
 
 constexpr uint32_t kRefused = 0x803FC003;  // transcode onto itself, or into a fixed encoding
 
-Platform& platform() {
-    // The entries are the runtime's; a package library is loaded only because
-    // the platform comes with one.
-    static Platform* p = new Platform(ZR_PATSCAN_PATH, "patscan");
-    return *p;
-}
-
 enum class Op : uint8_t { CStr, CStrCei, NStr, Assign, Transcode, Bytes, Wide, Count };
 
 struct Step {
@@ -101,11 +94,7 @@ Plan takePlan(FuzzedDataProvider& in) {
     return plan;
 }
 
-struct Run {
-    const Plan* plan = nullptr;
-    Strings* strings = nullptr;
-    bool fatal = false;
-};
+using Run = StringsRun<Plan>;
 
 // The value of a string, for the calls that must keep it.
 struct Value {
@@ -265,20 +254,7 @@ void runPlan(Run& run, Platform& p) {
     for (const Step& step : plan.steps) runStep(run, p, step);
 }
 
-void tearDown(Run& run, Platform& p) {
-    endInput(p.session(), *run.strings, run.fatal, [] {});
-}
-
 }  // namespace
 }  // namespace zrfuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)zrfuzz::platform();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zrfuzz;
-    Platform& p = platform();
-    return runInput<Run>(p, data, size, takePlan, runPlan, tearDown);
-}
+ZRFUZZ_STRINGS_PROGRAM(zrfuzz::Run, zrfuzz::takePlan, zrfuzz::runPlan)

@@ -274,6 +274,41 @@ void endInput(zrhost::Session& s, Strings& strings, bool endedByFatalExit, Relea
     std::memset(s.program().recovery(), 0, sizeof(zrhxRecovery));
 }
 
+// The record of one run of a program whose inputs make nothing but string
+// values: its plan, its strings, and whether a fatal exit ended it.
+template <typename Plan>
+struct StringsRun {
+    const Plan* plan = nullptr;
+    Strings* strings = nullptr;
+    bool fatal = false;
+};
+
+// The tear-down of a program whose inputs make nothing but string values.
+template <typename Run, typename Platform>
+void endStringsInput(Run& run, Platform& p) {
+    endInput(p.session(), *run.strings, run.fatal, [] {});
+}
+
+// The platform of a program that drives the runtime's string operations
+// alone; a package library is loaded only because the platform comes with
+// one.
+inline Platform& stringsPlatform() {
+    static Platform* p = new Platform(ZR_PATSCAN_PATH, "patscan");
+    return *p;
+}
+
+// The entry points of such a program: its plan, its run, and the string
+// values' tear-down.
+#define ZRFUZZ_STRINGS_PROGRAM(Run, takePlan, runPlan)                                               \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                                             \
+        (void)zrfuzz::stringsPlatform();                                                             \
+        return 0;                                                                                    \
+    }                                                                                                \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                        \
+        return zrfuzz::runInput<Run>(zrfuzz::stringsPlatform(), data, size, takePlan, runPlan,       \
+                                     zrfuzz::endStringsInput<Run, zrfuzz::Platform>);                \
+    }
+
 // The number of messages the instances have reported so far.
 inline size_t reportsSoFar(zrhost::Session& s) { return s.instances().log().messages().size(); }
 

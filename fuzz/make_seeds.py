@@ -4,8 +4,8 @@
 Each seed is laid out as the programs read their input through
 FuzzedDataProvider: numbers are taken from the end of the input (the first
 number read is its last byte), byte strings from its front. The layouts
-below follow takePlan in find_fuzzer.cpp, replace_fuzzer.cpp and
-assign_fuzzer.cpp; change them together. Texts are given in UTF-8 and the
+below follow takePlan in find_fuzzer.cpp, replace_fuzzer.cpp,
+assign_fuzzer.cpp and encodings_fuzzer.cpp; change them together. Texts are given in UTF-8 and the
 programs write them in the string's encoding.
 """
 import hashlib
@@ -330,11 +330,87 @@ def write(corpus, name, seeds):
         print(f"{name}/{label}: {len(data)} bytes, {hashlib.sha1(data).hexdigest()[:12]}")
 
 
+# The differential program.
+E_ASSIGN, E_TRANSCODE, E_BYTES, E_WIDE, E_STRIP, E_CAT, E_CAT_VA, E_TO_CSTR, E_TO_NSTR, E_LIKE = range(10)
+E_POOL = [" ", "a", "Z", "%", "_", "\u00e9", "\u00df", "\u00ff", "\u20ac", "\u0416", "\u03b1", "\u65e5", "\u672c",
+          "\u30a2", "\ud55c", "\u3000", "\u2020", "\u2000", "\u00a0", "\ufffd", "\U0001f600", "\U00020000",
+          "\U00010400", "\U0010fffd", "\u0178", "\u00a5", "\u4e00", "A"]
+
+
+def encodings_text(s, text, limit=12):
+    """A text as takeText reads it: each character from the pool, as ASCII, or as a code point."""
+    s.rng(len(text), 0, limit)
+    for c in text:
+        if c in E_POOL:
+            s.u8(E_POOL.index(c))
+        elif 0x20 <= ord(c) < 0x7F:
+            r = ord(c) - 0x20
+            s.u8(r + 95 if r + 95 >= 128 else r + 190)
+        else:
+            s.u8(224)
+            s.rng(ord(c), 0xA0, 0x10FFFF)
+
+
+def encodings_step(s, op, first="", second="", a=20, b=20, target=20, maxlen=8, fixed=False, adaptive=False,
+                   separator=False, raw=None):
+    s.rng(op, 0, 9)
+    s.encoding(a)
+    s.encoding(b)
+    s.encoding(target)
+    s.u8((1 if fixed else 0) | (6 if adaptive else 0) | (8 if separator else 0) | (0x10 if raw and raw[1] is None else 0))
+    s.rng(maxlen, 0, 40)
+    if op == E_LIKE:
+        s.rng(len(raw[0]), 0, 8)
+        s.data(raw[0])
+        if raw[1] is not None:
+            s.rng(len(raw[1]), 0, 8)
+            s.data(raw[1])
+    else:
+        encodings_text(s, first)
+        encodings_text(s, second)
+
+
+def encodings_seeds():
+    seeds = {}
+    grin, cjk = "\U0001f600", "\U00020000"
+
+    s = Seed()
+    encodings_step(s, E_WIDE, "a" + grin + "b", maxlen=12)
+    encodings_step(s, E_BYTES, grin, a=25, maxlen=4)
+    encodings_step(s, E_TRANSCODE, "a" + grin + "b", a=25, target=122, maxlen=8, fixed=True)
+    encodings_step(s, E_ASSIGN, "a" + grin + "b", a=24, target=27, maxlen=8)
+    encodings_step(s, E_STRIP, grin + "x", a=25, target=20, maxlen=4, fixed=True)
+    seeds["supplementary"] = s
+
+    s = Seed()
+    encodings_step(s, E_CAT, "a" + cjk, "x", a=25, b=25, target=25, maxlen=4)
+    encodings_step(s, E_CAT_VA, "a" + cjk, "x", a=20, b=25, target=25, maxlen=4, separator=True)
+    encodings_step(s, E_CAT_VA, "\u00e9t\u00e9", "\u20ac", a=29, b=30, target=20, maxlen=20, adaptive=True,
+                   separator=True)
+    encodings_step(s, E_CAT, "\u65e5\u672c", "ab", a=121, b=120, target=122, maxlen=9, fixed=True)
+    seeds["joins"] = s
+
+    s = Seed()
+    encodings_step(s, E_TO_CSTR, "\u20ac", a=20, target=20, maxlen=2)
+    encodings_step(s, E_TO_CSTR, grin, a=25, target=25, maxlen=2, fixed=True)
+    encodings_step(s, E_TO_NSTR, "a" + grin, a=25, maxlen=2)
+    encodings_step(s, E_TO_CSTR, "a b", a=77, target=24, maxlen=5, fixed=True)
+    seeds["descriptors"] = s
+
+    s = Seed()
+    encodings_step(s, E_LIKE, a=20, raw=(b"\xff", b"\xfe"))
+    encodings_step(s, E_LIKE, a=25, raw=(b"\x00\xd8", b"\x00\xdc"))
+    encodings_step(s, E_LIKE, a=120, raw=(b"\x81", None))
+    seeds["like"] = s
+    return seeds
+
+
 def main():
     corpus = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     write(corpus, "find", find_seeds())
     write(corpus, "replace", replace_seeds())
     write(corpus, "assign", assign_seeds())
+    write(corpus, "encodings", encodings_seeds())
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 // The LIKE match of a text against a pattern, character by character: "%"
 // stands for any run of characters (none included), "_" for one character,
 // and the escape character makes the "%", "_" or escape after it literal.
-// Case and trailing blanks count.
+// Case and trailing blanks count. Malformed bytes, which read as a
+// substitute, match only the same bytes, as the compare treats them.
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "nls/string_manager.h"
@@ -12,32 +14,64 @@
 namespace zrhost {
 namespace {
 
+// One character of a text: its code point, or, for malformed bytes, the
+// bytes themselves.
+struct Char {
+    char32_t c;
+    bool malformed;
+    std::string_view bytes;
+
+    bool is(char32_t plain) const { return !malformed && c == plain; }
+    bool operator==(const Char& other) const {
+        return malformed == other.malformed && (malformed ? bytes == other.bytes : c == other.c);
+    }
+};
+
 enum class Kind : uint8_t { Literal, One, Run };
 struct Token {
     Kind kind;
-    char32_t c;
+    Char c;
 };
 
-bool readCodePoints(const Encoding& encoding, const void* text, int64_t bytes, std::u32string& out) {
-    std::vector<TextChar> chars;
-    if (!readChars(encoding, static_cast<const uint8_t*>(text), bytes, chars)) return false;
+// Bytes that read as a substitute without being the substitute's own
+// encoding are malformed.
+bool substituted(const Encoding& encoding, const TextChar& c, std::string_view bytes) {
+    if (c.codePoints.size() != 1 || (c.codePoints[0] != 0xFFFD && c.codePoints[0] != 0x1A)) return false;
+    std::string own;
+    return !encodeCodePoint(encoding, c.codePoints[0], own) || own != bytes;
+}
+
+bool readCodePoints(const Encoding& encoding, const void* text, int64_t bytes, std::vector<Char>& out) {
     out.clear();
-    for (const TextChar& c : chars) out += c.codePoints;
+    if (bytes <= 0) return true;
+    const auto* start = static_cast<const uint8_t*>(text);
+    std::vector<TextChar> chars;
+    if (!readChars(encoding, start, bytes, chars)) return false;
+    for (const TextChar& c : chars) {
+        std::string_view own(reinterpret_cast<const char*>(start + c.offset), static_cast<size_t>(c.bytes));
+        const bool malformed = substituted(encoding, c, own);
+        for (char32_t cp : c.codePoints) out.push_back({cp, malformed, own});
+    }
+    // A part of a unit at the end is malformed bytes too.
+    const int64_t whole = bytes - bytes % encoding.unitWidth();
+    if (whole < bytes)
+        out.push_back({0xFFFD, true,
+                       std::string_view(reinterpret_cast<const char*>(start + whole), static_cast<size_t>(bytes - whole))});
     return true;
 }
 
-uint32_t tokenize(const std::u32string& pattern, bool escaped, char32_t escape, std::vector<Token>& out) {
+uint32_t tokenize(const std::vector<Char>& pattern, const Char* escape, std::vector<Token>& out) {
     for (size_t i = 0; i < pattern.size(); ++i) {
-        char32_t c = pattern[i];
-        if (escaped && c == escape) {
+        const Char& c = pattern[i];
+        if (escape && c == *escape) {
             if (i + 1 == pattern.size()) return ZRNLS_S_BAD_PATTERN;
-            char32_t next = pattern[++i];
-            if (next != u'%' && next != u'_' && next != escape) return ZRNLS_S_BAD_PATTERN;
+            const Char& next = pattern[++i];
+            if (!next.is(u'%') && !next.is(u'_') && !(next == *escape)) return ZRNLS_S_BAD_PATTERN;
             out.push_back({Kind::Literal, next});
-        } else if (c == u'%') {
-            if (out.empty() || out.back().kind != Kind::Run) out.push_back({Kind::Run, 0});
+        } else if (c.is(u'%')) {
+            if (out.empty() || out.back().kind != Kind::Run) out.push_back({Kind::Run, c});
         } else {
-            out.push_back({c == u'_' ? Kind::One : Kind::Literal, c});
+            out.push_back({c.is(u'_') ? Kind::One : Kind::Literal, c});
         }
     }
     return 0;
@@ -45,7 +79,7 @@ uint32_t tokenize(const std::u32string& pattern, bool escaped, char32_t escape, 
 
 // Backtracks only to the last run: enough, since a later run can take
 // whatever an earlier one would have left over.
-bool matches(const std::u32string& text, const std::vector<Token>& pattern) {
+bool matches(const std::vector<Char>& text, const std::vector<Token>& pattern) {
     size_t t = 0, p = 0;
     size_t run = static_cast<size_t>(-1), resume = 0;
     while (t < text.size()) {
@@ -77,13 +111,13 @@ uint32_t smStringLike(zrnlsSM* sm, const void* text, int64_t textBytes, const vo
     if ((textBytes > 0 && !text) || (patternBytes > 0 && !pattern) || (escapeBytes > 0 && !escape))
         return ZRNLS_S_BAD_ARGUMENT;
     const Encoding& encoding = *m->encoding;
-    std::u32string t, p, e;
+    std::vector<Char> t, p, e;
     if (!readCodePoints(encoding, text, textBytes, t) || !readCodePoints(encoding, pattern, patternBytes, p) ||
         !readCodePoints(encoding, escape, escapeBytes, e))
         return ZRNLS_S_FAILED;
     if (escapeBytes > 0 && e.size() != 1) return ZRNLS_S_BAD_PATTERN;
     std::vector<Token> tokens;
-    if (uint32_t status = tokenize(p, escapeBytes > 0, e.empty() ? 0 : e[0], tokens)) return status;
+    if (uint32_t status = tokenize(p, e.empty() ? nullptr : &e[0], tokens)) return status;
     *match = matches(t, tokens) ? 1 : 0;
     return 0;
 }

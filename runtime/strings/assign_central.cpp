@@ -42,6 +42,32 @@ int32_t maxBytesOf(HX3StringContext* context, int32_t cei) {
     return entry ? entry->props->maxBytesPerChar : 0;
 }
 
+bool twoByteUnits(const zrnlsEncodingProps* props) {
+    return props && props->unitForm == 2;
+}
+
+// Bytes of the first m characters of UTF-16 text as an encoding that reads
+// code points counts them: a surrogate pair is one character, and the cut
+// never falls between its halves.
+int64_t codePointsBytes(const uint8_t* p, int64_t n, int64_t m, bool highFirst) {
+    auto unit = [&](int64_t i) {
+        const uint8_t* at = p + 2 * i;
+        return static_cast<uint16_t>(highFirst ? at[0] << 8 | at[1] : at[1] << 8 | at[0]);
+    };
+    const int64_t units = n / 2;
+    int64_t i = 0;
+    int64_t count = 0;
+    for (; count < m && i < units; ++count) {
+        const uint16_t u = unit(i++);
+        if (u >= 0xD800 && u < 0xDC00 && i < units) {
+            const uint16_t next = unit(i);
+            if (next >= 0xDC00 && next < 0xE000) ++i;
+        }
+    }
+    // A half unit at the end is one more character.
+    return i == units && count < m ? n : 2 * i;
+}
+
 // Cuts the source to the first m characters when it may hold more.
 uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int64_t m, int32_t t) {
     uint32_t status = HX3StringContextGetSMH(T->ctx, c);
@@ -53,6 +79,12 @@ uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int6
     int32_t sourceBytes = maxBytesOf(T->ctx, c);
     bool cut = sourceBytes == 1 ? *n > m : c == HX3_CEI_UTF16 ? static_cast<uint64_t>(*n) / 2 > static_cast<uint64_t>(m) : true;
     if (!cut) return 0;
+    // UTF-16 counts its units; a target of another form counts what it holds
+    // of a surrogate pair as one character.
+    if (twoByteUnits(presentEntry(T->ctx, c)->props) && !twoByteUnits(propsOf(T))) {
+        *n = codePointsBytes(static_cast<const uint8_t*>(p), *n, m, highByteFirst(c));
+        return 0;
+    }
     int64_t bytes = 0;
     status = HX3StrTruncateText(T->ctx, p, *n, c, m, static_cast<uint32_t>(t), &bytes);
     if (status == 0) *n = bytes;

@@ -67,7 +67,9 @@ uint32_t join(_HX3String* a, _HX3String* b, const uint8_t* pa, int64_t na, const
     if (ea > 0) {
         if (uint32_t status = writeText(T, pa, na, a->cei, 0, room, check, &wa)) return failWith(T, status);
     }
-    if (eb > 0) {
+    // Nothing is written after a cut: a later character would stand where a
+    // dropped one was.
+    if (eb > 0 && !wa.cut) {
         if (uint32_t status = writeText(T, pb, nb, b->cei, wa.bytes, room - wa.bytes, check, &wb))
             return failWith(T, status);
     }

@@ -77,13 +77,17 @@ uint32_t strip(_HX3String* piece, uint32_t options, _HX3String* T, const uint8_t
     return 0;
 }
 
-// Appends bytes of the target's own encoding, within the room.
-void append(_HX3String* T, const uint8_t* text, int64_t n) {
+// Appends bytes of the target's own encoding, within the room; false when
+// they did not all fit.
+bool append(_HX3String* T, const uint8_t* text, int64_t n) {
     const int64_t left = roomOf(T) - T->curlen;
-    if (n > left) n = left;
-    if (n <= 0) return;
-    zrMemMove(text, T->s + T->curlen, n);
-    T->curlen += n;
+    const bool fits = n <= left;
+    if (!fits) n = left;
+    if (n > 0) {
+        zrMemMove(text, T->s + T->curlen, n);
+        T->curlen += n;
+    }
+    return fits;
 }
 
 uint32_t reserveTotal(_HX3String* T, int64_t total, uint32_t flags) {
@@ -137,10 +141,13 @@ uint32_t build(_HX3String* F, _HX3String* T, _HX3String* P, uint32_t options, Pi
 
     T->flags &= ~HX3STR_CACHED_FACTS;
     T->curlen = 0;
+    // Once a text was cut at the room nothing more is written: a later
+    // character would stand where a dropped one was.
+    bool full = false;
     if (options == 0 && !P && fast) {
         if (uint32_t status = reserveTotal(T, survey.total, kReserveFlags)) return failWith(T, status);
         pieces.each([&](_HX3String* piece, bool) -> uint32_t {
-            if (piece->curlen >= 1) append(T, piece->s, piece->curlen);
+            if (piece->curlen >= 1 && !full) full = !append(T, piece->s, piece->curlen);
             return 0;
         });
         return finish(T);
@@ -153,7 +160,7 @@ uint32_t build(_HX3String* F, _HX3String* T, _HX3String* P, uint32_t options, Pi
         if (uint32_t status = estimateInto(T, P->cei, P->s, P->curlen, &separator)) return failWith(T, status);
     }
     uint32_t result = pieces.each([&](_HX3String* piece, bool) -> uint32_t {
-        if (piece->curlen < 1) return 0;
+        if (piece->curlen < 1 || full) return 0;
         const uint8_t* text = nullptr;
         int64_t length = 0;
         if (options) {
@@ -165,8 +172,8 @@ uint32_t build(_HX3String* F, _HX3String* T, _HX3String* P, uint32_t options, Pi
         if (length < 1) return 0;
         const bool between = sl > 0 && T->curlen > 0;
         if (fast) {
-            if (between) append(T, P->s, P->curlen);
-            append(T, text, length);
+            if (between) full = !append(T, P->s, P->curlen);
+            if (!full) full = !append(T, text, length);
             return 0;
         }
         int64_t need = 0;
@@ -176,17 +183,23 @@ uint32_t build(_HX3String* F, _HX3String* T, _HX3String* P, uint32_t options, Pi
             if (uint32_t status = HX3StrReserve(T, capped(saturatedSum(T->curlen, need), T), 0)) return status;
         }
         const int64_t room = roomOf(T);
+        const int64_t before = T->curlen;
         Written written;
         if (between) {
             if (uint32_t status = writeText(T, P->s, P->curlen, P->cei, T->curlen, room - T->curlen, survey.check,
                                             &written))
                 return status;
             T->curlen += written.bytes;
+            full = written.cut;
+            if (full) return 0;
         }
         if (uint32_t status =
                 writeText(T, text, length, piece->cei, T->curlen, room - T->curlen, survey.check, &written))
             return status;
         T->curlen += written.bytes;
+        full = written.cut;
+        // A piece that put nothing in gets no separator either.
+        if (written.bytes == 0) T->curlen = before;
         return 0;
     });
     if (result) return failWith(T, result);

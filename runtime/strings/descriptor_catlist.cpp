@@ -19,10 +19,9 @@ struct Run {
 template <typename Descriptor>
 Run strippedRun(const Descriptor* item, bool leading) {
     const int64_t length = lengthOf(item);
-    const uint32_t blank = blankOf(item);
-    const int64_t at = leading ? leadingBlanks(item->s, length, blank) : 0;
+    const int64_t at = leading ? leadingBlanksOf(item, item->s, length) : 0;
     if (at == length) return {0, 0};
-    return {at, trimmedLength(item->s + at, length - at, blank)};
+    return {at, trimmedLengthOf(item, item->s + at, length - at)};
 }
 
 template <typename Descriptor>

@@ -49,13 +49,38 @@ int64_t capacity(Descriptor* target, int64_t need) {
     return target->alloclen < 0 ? 0 : target->alloclen;
 }
 
+// The blank of an encoding as its text writes it: one byte, or a unit of
+// two or four bytes holding the blank byte.
+struct BlankChar {
+    uint8_t bytes[4];
+    int64_t width;
+};
+// The blank of the fixed table, or of the encoding properties for the
+// indexes the table leaves open.
+BlankChar blankChar(zrNls* nls, int32_t cei);
+// The blank of the encoding properties; the table's when the host cannot
+// give them.
+BlankChar propertiesBlankChar(zrNls* nls, int32_t cei);
+// Bytes of the text before its run of trailing blanks, and of its leading
+// run of blanks (whole blanks at whole-unit offsets only).
+int64_t trimBlankChars(const uint8_t* text, int64_t n, const BlankChar& blank);
+int64_t leadingBlankChars(const uint8_t* text, int64_t n, const BlankChar& blank);
+// Fills n bytes with whole blanks; a part of a unit left over is zero.
+void fillBlankChars(uint8_t* text, int64_t n, const BlankChar& blank);
+
+// Copies the start of a text into the start of a buffer of `room` units,
+// cut on a character boundary: never half a surrogate pair, never part of
+// a character of the encoding. The units copied.
+int64_t placeWhole(const char16_t* text, int64_t units, char16_t* buffer, int64_t room);
+int64_t placeWhole(zrNls* nls, int32_t cei, const uint8_t* text, int64_t bytes, uint8_t* buffer, int64_t room);
+
 // The units of a value of `units` stored into a target: a varying target
 // takes the length, a fixed one is filled with blanks up to maxlen.
 void finishNational(ZRHXC_STRING* target, int64_t units);
 void finishCharacter(zrNls* nls, ZRHXC_CHARSTRING* target, int64_t bytes);
 
-// Copies bytes into a character target, cut at its capacity (also inside a
-// character), then finishes it.
+// Copies bytes into a character target, cut at its capacity on a character
+// boundary, then finishes it.
 void copyCharacter(zrNls* nls, const void* bytes, int64_t count, ZRHXC_CHARSTRING* target);
 
 // A transcoding profile for a pair: from the program instance's cache, or

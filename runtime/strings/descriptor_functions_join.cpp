@@ -34,7 +34,7 @@ int64_t strippedLength(const ZRHXC_STRING* a) {
     return zrWTrimLen(a->s, lengthOf(a), ZR_TRIM_WHITESPACE);
 }
 int64_t strippedLength(const ZRHXC_CHARSTRING* a) {
-    return trimmedLength(a->s, lengthOf(a), propertiesBlank(a));
+    return trimmedLengthOf(a, a->s, lengthOf(a), BlankSource::Properties);
 }
 
 void justify(ZRHXC_STRING* d) { zrhxNStrLeft(d, d); }
@@ -57,7 +57,7 @@ Descriptor* stripJoin(Descriptor* a, Descriptor* b, Descriptor* target) {
     if (first > count) first = count;
     int64_t second = lengthOf(b) < count - first ? lengthOf(b) : count - first;
     placePair(a, first, b, second, target);
-    fillUnits(target->s + first + second, blankOf(target), room - first - second);
+    fillBlanksOf(target, target->s + first + second, room - first - second);
     target->curlen = count;
     return target;
 }

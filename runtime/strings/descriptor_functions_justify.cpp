@@ -18,10 +18,10 @@ Descriptor* justifyLeft(Descriptor* target, const Descriptor* source) {
         target->curlen = target->s ? (length < room ? length : room) : 0;
     }
     const int64_t field = target->curlen;
-    const int64_t lead = leadingBlanks(source->s, length, blankOf(source));
+    const int64_t lead = leadingBlanksOf(source, source->s, length);
     int64_t moved = length - lead < field ? length - lead : field;
     moveUnits(source, lead, target, 0, moved);
-    fillUnits(target->s + moved, blankOf(target), field - moved);
+    fillBlanksOf(target, target->s + moved, field - moved);
     return target;
 }
 

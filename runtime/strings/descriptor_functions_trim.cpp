@@ -4,18 +4,6 @@
 #include "primitives/wide_trim.h"
 #include "strings/descriptor_text.h"
 
-namespace hx3::desc {
-
-uint8_t propertiesBlank(const ZRHXC_CHARSTRING* d) {
-    zrNls* nls = nlsOf(d->zrhx);
-    const zrnlsEncodingProps* props = nullptr;
-    if (nls) nls->vt->getEncodingProperties(nls, static_cast<int32_t>(d->cei), &props);
-    if (props) return props->blank;
-    return static_cast<uint8_t>(zrhxCeiBlank(nls, static_cast<int32_t>(d->cei)));
-}
-
-}  // namespace hx3::desc
-
 using namespace hx3::desc;
 
 extern "C" ZRHXC_STRING* zrhxNStrTrim(ZRHXC_STRING* target, const ZRHXC_STRING* source) {
@@ -26,7 +14,7 @@ extern "C" ZRHXC_STRING* zrhxNStrTrim(ZRHXC_STRING* target, const ZRHXC_STRING* 
 
 extern "C" ZRHXC_CHARSTRING* zrhxCStrTrim(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* source) {
     if (settledBySource(target, source)) return target;
-    store(target, source, 0, trimmedLength(source->s, source->curlen, propertiesBlank(source)));
+    store(target, source, 0, trimmedLengthOf(source, source->s, source->curlen, BlankSource::Properties));
     return target;
 }
 

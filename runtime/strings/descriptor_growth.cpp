@@ -61,8 +61,7 @@ void finishCharacter(zrNls* nls, ZRHXC_CHARSTRING* target, int64_t bytes) {
         return;
     }
     if (target->maxlen > bytes && target->s)
-        zrMemFill(target->s + bytes, static_cast<int32_t>(zrhxCeiBlank(nls, static_cast<int32_t>(target->cei))),
-                  target->maxlen - bytes);
+        fillBlankChars(target->s + bytes, target->maxlen - bytes, blankChar(nls, static_cast<int32_t>(target->cei)));
     target->curlen = target->maxlen;
 }
 
@@ -89,9 +88,8 @@ extern "C" ZRHXC_CHARSTRING* zrhxCStrSetMissing(zrhxGlobalBlock* zrhx, ZRHXC_CHA
         return target;
     }
     target->curlen = target->maxlen;
-    if (target->s && target->alloclen > 0) {
-        uint32_t blank = zrhxCeiBlank(hx3::desc::nlsOf(zrhx), static_cast<int32_t>(target->cei));
-        zrMemFill(target->s, static_cast<int32_t>(blank), target->alloclen);
-    }
+    if (target->s && target->alloclen > 0)
+        hx3::desc::fillBlankChars(target->s, target->alloclen,
+                                  hx3::desc::blankChar(hx3::desc::nlsOf(zrhx), static_cast<int32_t>(target->cei)));
     return target;
 }

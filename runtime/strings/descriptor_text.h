@@ -26,17 +26,6 @@ inline int64_t lengthOf(const Descriptor* d) {
     return d->curlen > 0 && d->s ? d->curlen : 0;
 }
 
-// The blank of a descriptor's text: U+0020, or the blank byte of the
-// character descriptor's encoding (the fixed table first).
-inline uint32_t blankOf(const ZRHXC_STRING*) { return kWideBlank; }
-inline uint32_t blankOf(const ZRHXC_CHARSTRING* d) {
-    return zrhxCeiBlank(nlsOf(d->zrhx), static_cast<int32_t>(d->cei));
-}
-
-// The blank byte that the encoding properties give; the fixed table's when
-// the host cannot give the properties.
-uint8_t propertiesBlank(const ZRHXC_CHARSTRING* d);
-
 // Units of the text before its run of trailing blanks.
 template <typename Unit>
 inline int64_t trimmedLength(const Unit* text, int64_t n, uint32_t blank) {
@@ -57,6 +46,51 @@ inline void fillUnits(Unit* text, uint32_t blank, int64_t n) {
     for (int64_t i = 0; i < n; ++i) text[i] = static_cast<Unit>(blank);
 }
 
+// The same over a descriptor's text, with the blank of its encoding in the
+// encoding's own units (a UTF-16 or UTF-32 blank is a whole unit): leading
+// blanks, the length before the trailing ones (by the fixed table's blank,
+// or by the encoding properties' for `Properties`), and a fill.
+enum class BlankSource { Table, Properties };
+
+inline BlankChar blankCharOf(const ZRHXC_CHARSTRING* d, BlankSource from = BlankSource::Table) {
+    const auto cei = static_cast<int32_t>(d->cei);
+    return from == BlankSource::Table ? blankChar(nlsOf(d->zrhx), cei) : propertiesBlankChar(nlsOf(d->zrhx), cei);
+}
+
+inline int64_t leadingBlanksOf(const ZRHXC_STRING*, const char16_t* text, int64_t n) {
+    return leadingBlanks(text, n, kWideBlank);
+}
+inline int64_t leadingBlanksOf(const ZRHXC_CHARSTRING* d, const uint8_t* text, int64_t n) {
+    return leadingBlankChars(text, n, blankCharOf(d));
+}
+inline int64_t trimmedLengthOf(const ZRHXC_STRING*, const char16_t* text, int64_t n,
+                               BlankSource = BlankSource::Table) {
+    return trimmedLength(text, n, kWideBlank);
+}
+inline int64_t trimmedLengthOf(const ZRHXC_CHARSTRING* d, const uint8_t* text, int64_t n,
+                               BlankSource from = BlankSource::Table) {
+    return trimBlankChars(text, n, blankCharOf(d, from));
+}
+inline void fillBlanksOf(ZRHXC_STRING*, char16_t* text, int64_t n) {
+    fillUnits(text, kWideBlank, n);
+}
+inline void fillBlanksOf(ZRHXC_CHARSTRING* d, uint8_t* text, int64_t n) {
+    fillBlankChars(text, n, blankCharOf(d));
+}
+
+// Copies `units` units of the source's text from index `at` to the start of
+// the target's buffer of `room` units, cut on a character boundary of the
+// source's encoding. The units copied.
+inline int64_t placeStart(ZRHXC_STRING* target, const ZRHXC_STRING* source, int64_t at, int64_t units,
+                          int64_t room) {
+    return placeWhole(source->s + at, units, target->s, room);
+}
+inline int64_t placeStart(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* source, int64_t at, int64_t units,
+                          int64_t room) {
+    return placeWhole(nlsOf(source->zrhx), static_cast<int32_t>(source->cei), source->s + at, units, target->s,
+                      room);
+}
+
 // Moves n units from `from` (index `at` of the source's buffer, read after
 // any growth of the target) to index `to` of the target; the areas may
 // overlap.
@@ -66,16 +100,14 @@ inline void moveUnits(const Descriptor* source, int64_t at, Descriptor* target, 
 }
 
 // Stores `units` units of the source's text from index `at`: grows a varying
-// target to them, copies what its capacity holds and sets curlen to that; a
-// fixed target is not padded. The source may be the target. The units
+// target to them, copies what its capacity holds of whole characters and
+// sets curlen to that; a fixed target is not padded. The source may be the target. The units
 // stored.
 template <typename Descriptor>
 int64_t store(Descriptor* target, const Descriptor* source, int64_t at, int64_t units) {
     if (units < 0) units = 0;
     int64_t room = capacity(target, units);
-    int64_t count = units < room ? units : room;
-    if (!target->s) count = 0;
-    moveUnits(source, at, target, 0, count);
+    int64_t count = target->s ? placeStart(target, source, at, units, room) : 0;
     target->curlen = count;
     return count;
 }

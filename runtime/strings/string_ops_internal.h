@@ -38,6 +38,12 @@ inline int64_t blankWidth(const zrnlsEncodingProps* props) {
     return 1;
 }
 
+// Encodings of two- and four-byte units that write a unit's high byte
+// first (UTF-16BE and UTF-32BE); every other one writes its low byte first.
+inline bool highByteFirst(int32_t cei) {
+    return cei == 24 || cei == 26;
+}
+
 inline bool oneBytePerChar(const _HX3String* str) {
     const zrnlsEncodingProps* props = propsOf(str);
     return props ? props->maxBytesPerChar == 1 : (str->flags & HX3STR_SBCS) != 0;

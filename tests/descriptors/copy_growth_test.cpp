@@ -31,11 +31,12 @@ TEST_F(DescriptorTest, LongValueIsCutAtTheFixedLength) {
     EXPECT_EQ(target.s[4], u'#');
 }
 
-TEST_F(DescriptorTest, CharacterCopyMayCutInsideACharacter) {
-    // Two-byte UTF-8 characters; both encodings pass unchanged.
+TEST_F(DescriptorTest, CharacterCopyIsCutOnACharacterBoundary) {
+    // Two-byte UTF-8 characters; both encodings pass unchanged. The fixed
+    // target is padded after the last whole character.
     ZRHXC_CHARSTRING& target = character(20, 3, false);
     zrhxCStrAssign(gcb(), zrhx(), &characterOf(20, "\xC3\xA9\xC3\xA9"), &target);
-    EXPECT_EQ(bytesOf(target), "\xC3\xA9\xC3");
+    EXPECT_EQ(bytesOf(target), "\xC3\xA9 ");
     EXPECT_EQ(nlsHost.calls("zrnlsByteEstimate"), 0u);
 }
 

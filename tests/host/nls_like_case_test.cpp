@@ -74,6 +74,54 @@ TEST_F(NlsLikeCaseTest, LikeMatchesCharactersNotBytes) {
     }
 }
 
+// Malformed bytes read as a substitute, but match only the same bytes, as
+// equality tells them apart; well-formed text matches as before.
+TEST_F(NlsLikeCaseTest, MalformedBytesMatchOnlyThemselves) {
+    using namespace std::string_literals;
+    struct Case {
+        int32_t cei;
+        std::string text, pattern;
+        const char* escape;
+        uint8_t match;
+    } cases[] = {
+        {20, "\xFF", "\xFE", nullptr, 0},
+        {20, "\xFF", "\xFF", nullptr, 1},
+        {20, "\xFF", "_", nullptr, 1},             // still one character
+        {20, "a\xFF" "b", "a%b", nullptr, 1},
+        {20, "\xEF\xBF\xBD", "\xFF", nullptr, 0},  // U+FFFD itself is no malformed byte
+        {20, "\xFF", "\xEF\xBF\xBD", nullptr, 0},
+        {20, "\xEF\xBF\xBD", "\xEF\xBF\xBD", nullptr, 1},
+        {20, "\xE2\x82", "\xE2\x83", nullptr, 0},   // two cut sequences
+        {20, "\xFE" "abc", "\xFE%", "\xFF", 1},      // 0xFE is no escape 0xFF
+        {20, "%", "\xFF%", "\xFF", 1},
+        {25, "\x00\xD8"s, "\x00\xDC"s, nullptr, 0},  // lone high and low surrogates
+        {25, "\x00\xD8"s, "\x00\xD8"s, nullptr, 1},
+        {25, "a\x00\xFF"s, "a\x00\xFE"s, nullptr, 0}, // half units at the end
+        {25, "a\x00\xFF"s, "a\x00_"s, nullptr, 0},
+        {120, "\x81", "\x82", nullptr, 0},           // lone Shift_JIS lead bytes
+        {120, "\x81", "\x81", nullptr, 1},
+        {29, "\xFF", "\xFE", nullptr, 0},            // every Latin-1 byte is a character
+    };
+    for (const Case& c : cases) {
+        zrnlsSM* m = sm(c.cei);
+        const std::string escape = c.escape ? c.escape : "";
+        uint8_t match = 7;
+        EXPECT_EQ(m->vt->stringLike(m, c.text.data(), static_cast<int64_t>(c.text.size()), c.pattern.data(),
+                                    static_cast<int64_t>(c.pattern.size()), 0, 0, 0,
+                                    c.escape ? escape.data() : nullptr, static_cast<int64_t>(escape.size()), &match),
+                  0u)
+            << c.cei << " case " << (&c - cases);
+        EXPECT_EQ(match, c.match) << c.cei << " case " << (&c - cases);
+        // Equality says the same about a pattern without wildcards.
+        if (!c.escape && c.pattern.find_first_of("%_") == std::string::npos) {
+            EXPECT_EQ(m->vt->equal(m, c.text.data(), static_cast<int64_t>(c.text.size()), c.pattern.data(),
+                                   static_cast<int64_t>(c.pattern.size()), 1),
+                      c.match)
+                << c.cei << " case " << (&c - cases);
+        }
+    }
+}
+
 TEST_F(NlsLikeCaseTest, LikeRefusesBadEscapesAndArguments) {
     struct Case {
         std::u16string pattern;

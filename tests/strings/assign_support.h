@@ -19,11 +19,15 @@ namespace strtest {
 inline const char* icuName(int32_t cei) {
     switch (cei) {
         case 20: return "UTF-8";
+        case 24: return "UTF-16BE";
         case 25: return "UTF-16LE";
+        case 26: return "UTF-32BE";
+        case 27: return "UTF-32LE";
         case 29: return "ISO-8859-1";
         case 30: return "windows-1252";
         case 77: return "IBM037";
         case 121: return "EUC-JP";
+        case 122: return "GB18030";
         default: return nullptr;
     }
 }
@@ -31,8 +35,12 @@ inline const char* icuName(int32_t cei) {
 inline int maxBytesOf(int32_t cei) {
     switch (cei) {
         case 20: return 4;
+        case 24: return 2;
         case 25: return 2;
+        case 26: return 4;
+        case 27: return 4;
         case 121: return 3;
+        case 122: return 4;
         default: return 1;
     }
 }

@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"AdaptiveGoesToTheCommonEncoding", vc(kLatin1, 8, u"\u00e4"), vc(kUtf16, 8, u"\u20ac"), kUtf16, 16,
                  A, u"\u00e4\u20ac", kUtf8},
         JoinCase{"AdaptiveWithANullOperand", vnull(kUtf16, 8), vc(kLatin1, 8, u"x"), kLatin1, 16, A, u"x", kUtf8},
-        JoinCase{"FixedEncodingIsKept", vc(kLatin1, 8, u"a"), vc(kLatin1, 8, u"b"), kUtf16, 16, V, u"ab", kUtf16}),
+        JoinCase{"FixedEncodingIsKept", vc(kLatin1, 8, u"a"), vc(kLatin1, 8, u"b"), kUtf16, 16, V, u"ab", kUtf16},
+        // Nothing is written after a cut: "x" would stand where the pair was.
+        JoinCase{"NothingAfterACut", vc(kUtf16, 8, u"a\U00020000"), vc(kUtf16, 8, u"x"), kUtf16, 4, V, u"a", kUtf16},
+        JoinCase{"NothingAfterACutChar", vc(kUtf16, 8, u"a\U00020000"), vc(kUtf16, 8, u"x"), kUtf16, 4, 0, u"a ",
+                 kUtf16},
+        JoinCase{"NothingAfterATranscodedCut", vc(kUtf8, 16, u"a\U00020000"), vc(kLatin1, 8, u"x"), kUtf16, 4, V,
+                 u"a", kUtf16}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConcatTest, AdaptiveTakesTheEncodingTheOtherPassesIntoUnchanged) {
@@ -177,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"OtherWhiteSpaceStays", vc(kLatin1, 8, u"\ta\t"), vc(kLatin1, 8, u"b"), kLatin1, 8, V,
                   u"\ta\tb"},
         StripCase{"TwoEncodings", vc(kUtf16, 16, u" \u00e4 "), vc(kUtf8, 16, u" \u20ac "), kUtf8, 16, V,
-                  u"\u00e4\u20ac"}),
+                  u"\u00e4\u20ac"},
+        StripCase{"NothingAfterACut", vc(kUtf16, 16, u" a\U00020000 "), vc(kUtf16, 8, u" x"), kUtf16, 4, V, u"a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,6 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                  V, u"ab", kUtf8},
         ListCase{"MoreCharactersThanDeclaredChar", {vc(kUtf8, 8, u"ab"), vc(kUtf8, 8, u"cd")}, comma(kUtf8), 0, kUtf8,
                  8, 0, u"ab", kUtf8},
+        // Nothing is written after a cut, no separator either.
+        ListCase{"NothingAfterACut", {vc(kUtf16, 8, u"a\U00020000"), vc(kUtf16, 8, u"x")}, comma(kUtf16), 0, kUtf16,
+                 4, V, u"a", kUtf16},
+        ListCase{"NothingAfterACutWithoutSeparator", {vc(kUtf16, 8, u"a\U00020000"), vc(kUtf16, 8, u"x")},
+                 noSeparator(), 0, kUtf16, 4, V, u"a", kUtf16},
+        ListCase{"NoSeparatorBeforeAPieceCutToNothing",
+                 {vc(kUtf16, 8, u"a"), vc(kUtf16, 8, u"\U00020000"), vc(kUtf16, 8, u"x")}, comma(kUtf16), 0, kUtf16,
+                 6, V, u"a", kUtf16},
+        ListCase{"NothingAfterACutStripped", {vc(kUtf16, 8, u" a\U00020000"), vc(kUtf16, 8, u"x ")}, comma(kUtf16),
+                 kBoth, kUtf16, 4, V, u"a", kUtf16},
+        ListCase{"NothingAfterACutChar", {vc(kUtf16, 8, u"a\U00020000"), vc(kUtf16, 8, u"x")}, comma(kUtf16), 0,
+                 kUtf16, 4, 0, u"a ", kUtf16},
         ListCase{"MultiByteWithinTheDeclared", {vc(kEucJp, 9, u"\u3042"), vc(kEucJp, 9, u"b")}, comma(kEucJp), 0,
                  kEucJp, 12, V, u"\u3042,b", kEucJp}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -130,6 +130,32 @@ TEST_F(ToDescriptors, ANullValueMakesTheDescriptorMissingByItsRule) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A value longer than the descriptor keeps its whole characters: never the
+// first bytes of one, never half a surrogate pair; a fixed descriptor is
+// padded after them.
+TEST_F(ToDescriptors, AValueIsCutOnACharacterBoundary) {
+    _HX3String* euro = val(kUtf8, kVarchar, u"\u20AC");
+    ZRHXC_CHARSTRING& varying = character(kUtf8, 2, true);
+    ZRHXC_CHARSTRING& fixed = character(kUtf8, 2, false);
+    EXPECT_EQ(euro->ops->toCStr(euro, &varying), 0u);
+    EXPECT_EQ(euro->ops->toCStr(euro, &fixed), 0u);
+    EXPECT_EQ(textOf(varying), u"");
+    EXPECT_EQ(textOf(fixed), u"  ");
+
+    _HX3String* grin = val(kUtf16, kVarchar, u"\U0001F600");
+    ZRHXC_CHARSTRING& units = character(kUtf16, 2, true);
+    EXPECT_EQ(grin->ops->toCStr(grin, &units), 0u);
+    EXPECT_EQ(units.curlen, 0);
+    ZRHXC_STRING& one = national(1, false);
+    EXPECT_EQ(grin->ops->toNStr(grin, &one), 0u);
+    EXPECT_EQ(textOf(one), u" ");
+    _HX3String* pair = val(kUtf16, kVarchar, u"a\U0001F600");
+    ZRHXC_STRING& two = national(2, true);
+    EXPECT_EQ(pair->ops->toNStr(pair, &two), 0u);
+    EXPECT_EQ(textOf(two), u"a");
+    EXPECT_TRUE(messages().empty());
+}
+
 // A descriptor whose data is the value's own buffer already holds it.
 TEST_F(ToDescriptors, TheValuesOwnBufferIsLeftAlone) {
     _HX3String* s = val(kLatin1, kVarchar, u"abc");
