@@ -13,6 +13,7 @@
 #include "hx3/string.h"
 #include "hx3/values.h"
 #include "hx3/vocabulary.h"
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 
 extern "C" {
 
