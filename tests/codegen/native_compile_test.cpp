@@ -92,8 +92,10 @@ TEST_F(NativeCompile, RowTextsReachNeitherTheSourceNorTheCommandLine) {
         // The shell commands would leave a mark in the scratch directory.
         if (size_t at = name.find(u"MARK"); at != std::u16string::npos) name.replace(at, 4, zrhost::toUtf16(mark));
         names.push_back(name);
-        classes.push_back(zrhxClassInfo{nullptr, name.c_str(), name.c_str(), name.c_str(), nullptr});
     }
+    // The class texts point into the names, which stay where they are now.
+    for (const std::u16string& name : names)
+        classes.push_back(zrhxClassInfo{nullptr, name.c_str(), name.c_str(), name.c_str(), nullptr});
     void* entry = method(doubled);
     for (size_t i = 0; i < names.size(); ++i) {
         // A row whose signature text is hostile too, which no call matches,
