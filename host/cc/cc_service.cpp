@@ -1,17 +1,24 @@
 #include "cc/cc_service.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unicode/ustring.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "zr/stream.h"
+
+#ifndef ZR_HOST_C_COMPILER
+#define ZR_HOST_C_COMPILER "/usr/bin/cc"
+#endif
 
 namespace zrhost {
 
@@ -29,9 +36,30 @@ struct CcService::Module {
 
 const zrccServiceVt CcService::kVt = {{release}, createUnit, setOption, append, printf, compile, lookup, endUnit};
 
-CcService::CcService() {
-    char pattern[] = "/tmp/zrcc-XXXXXX";
-    if (mkdtemp(pattern)) directory_ = pattern;
+namespace {
+
+// The directory for the service's own: TMPDIR when it names an absolute
+// path, else /tmp.
+std::string temporaryRoot() {
+    const char* root = std::getenv("TMPDIR");
+    return root && root[0] == '/' ? std::string(root) : std::string("/tmp");
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+CcService::CcService() : CcService(ZR_HOST_C_COMPILER) {}
+
+CcService::CcService(const std::string& compiler) {
+    if (isExecutableFile(compiler)) compiler_ = compiler;
+    std::string pattern = temporaryRoot() + "/zrcc-XXXXXX";
+    // mkdtemp makes the directory with mode 0700: only this user enters it.
+    if (mkdtemp(pattern.data())) directory_ = pattern;
 }
 
 CcService::~CcService() {
@@ -103,35 +131,111 @@ uint32_t CcService::printf(zrccUnit* unit, int32_t kind, const char* format, ...
 
 namespace {
 
+// UTF-8 bytes as UTF-16; a malformed sequence becomes U+FFFD.
+std::u16string fromUtf8(const std::string& bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                         bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return out;
+}
+
+// Every line of the text as one record.
 void writeRecords(zrStream* output, const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::u16string units(line.begin(), line.end());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::u16string units = fromUtf8(text.substr(start, end - start));
         zrStreamWrite(output, units.data(), static_cast<int64_t>(units.size()), ZR_STREAM_RECORD);
+        start = end + 1;
     }
+}
+
+// Writes the whole text into a new file that nobody else may open.
+bool writeNewFile(const std::string& path, const std::string& text) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 && done == text.size();
+}
+
+// Runs the program of argv[0] (an absolute path, no search) with the
+// environment given, its input from /dev/null, and its standard output and
+// error into `said`. True when it ran and exited with 0.
+bool runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                std::string& said) {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) return false;
+    std::vector<char*> argv, envp;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], 2);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[1]);
+    if (spawned != 0) {
+        close(channel[0]);
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        said.append(buffer, static_cast<size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 CcService::Module* CcService::build(UnitRecord& record, zrStream* output) {
     if (directory_.empty()) return nullptr;
-    std::string stem = directory_ + "/unit" + std::to_string(modules_.size() + records_.size());
-    {
-        std::ofstream file(stem + ".c");
-        file << "#include <stdint.h>\n" << record.source;
-        if (!file) return nullptr;
+    // The counter goes up for every compile, failed or not: no two compiles
+    // of this service share a file name.
+    const std::string stem = directory_ + "/unit" + std::to_string(++compiles_);
+    const std::string source = stem + ".c";
+    const std::string object = stem + ".so";
+    const std::string text = "#include <stdint.h>\n" + record.source;
+    if (!compiler_.empty()) record.command = {compiler_, "-shared", "-fPIC", "-O0", "-o", object, source};
+
+    std::string said;
+    bool built = false;
+    if (!compiler_.empty() && writeNewFile(source, text)) {
+        // Nothing of the caller's environment reaches the compiler: a fixed
+        // search path for its own tools, messages in UTF-8, and its temporary
+        // files in the private directory.
+        const std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
+                                                      "TMPDIR=" + directory_};
+        built = runProgram(record.command, environment, said);
     }
-    std::string command = "cc -shared -fPIC -O0 -o '" + stem + ".so' '" + stem + ".c' > '" + stem + ".log' 2>&1";
-    int status = std::system(command.c_str());
-    if (output) {
-        std::ifstream log(stem + ".log");
-        std::stringstream said;
-        said << log.rdbuf();
-        writeRecords(output, record.source + said.str());
-    }
-    if (status != 0) return nullptr;
-    void* handle = dlopen((stem + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    unlink(source.c_str());
+    if (output) writeRecords(output, record.source + said);
+    void* handle = built ? dlopen(object.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    // A loaded object stays usable after its file is gone.
+    unlink(object.c_str());
     if (!handle) return nullptr;
     modules_.push_back(std::make_unique<Module>(Module{{&object_.base}, handle}));
     return modules_.back().get();

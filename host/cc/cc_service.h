@@ -1,11 +1,18 @@
 // The stand-in C-compilation service. A unit collects its source; compiling
-// writes the source, after "#include <stdint.h>", into a file of a temporary
-// directory, has the system's C compiler (`cc`) build a shared object of it
-// and loads that; lookups find the object's functions. What a unit was given
-// is kept for the tests (its source, the kind of every piece, its options,
-// the title of its compile), and units can be refused, compiles made to fail.
-// The compiler's output and the source lines are written to the output
-// stream as records. Modules live until the service is destroyed.
+// writes the source, after "#include <stdint.h>", into a file of the
+// service's private directory (mode 0700, made under TMPDIR or /tmp when the
+// service starts), runs the system's C compiler on it without a shell, and
+// loads the shared object it builds; lookups find the object's functions.
+// The compiler is run by the absolute path fixed when the service starts,
+// with a fixed argument vector and a minimal environment; what it says comes
+// back through a pipe. Every compile names its files by a counter that never
+// repeats, and they are removed as soon as the object is loaded or the
+// compile has failed; the directory goes when the service ends. What a unit
+// was given is kept for the tests (its source, the kind of every piece, its
+// options, the title and argument vector of its compile), and units can be
+// refused, compiles made to fail. The source lines and the compiler's
+// messages, decoded as UTF-8, are written to the output stream as records.
+// Modules live until the service is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +34,17 @@ public:
         std::vector<std::pair<int32_t, std::string>> pieces;  // kind and text of every append or printf
         std::vector<std::pair<int32_t, int32_t>> options;      // option, value
         std::string title;                                     // of its compile
+        std::vector<std::string> command;                      // the compiler's argument vector
         bool compiled = false;                                 // a module came back
         bool ended = false;
     };
 
+    // The compiler is the system's C compiler that the build was configured
+    // with; another absolute path may be given. A compiler that is not an
+    // absolute path to an executable file leaves the service without one:
+    // every compile then fails.
     CcService();
+    explicit CcService(const std::string& compiler);
     ~CcService();
     CcService(const CcService&) = delete;
     CcService& operator=(const CcService&) = delete;
@@ -47,6 +60,8 @@ public:
     int liveUnits() const;  // created and not ended
     int modules() const;    // loaded
     int lookups() const;
+    const std::string& directory() const { return directory_; }  // empty when none could be made
+    const std::string& compiler() const { return compiler_; }     // empty when there is none
 
 private:
     struct Unit;
@@ -70,6 +85,8 @@ private:
     } object_{{&kVt}, this};
     mutable std::mutex mutex_;
     std::string directory_;
+    std::string compiler_;
+    uint64_t compiles_ = 0;  // names the files of the next compile
     std::vector<UnitRecord> records_;
     std::vector<std::unique_ptr<Unit>> units_;
     std::vector<std::unique_ptr<Module>> modules_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/frame_demo.h"
+#include "driver/program_command.h"
 #include "driver/scan_command.h"
 
 namespace {
@@ -15,9 +16,11 @@ int usage() {
                  "usage: zrhost demo [MODULE_DIR]\n"
                  "       zrhost scan [--encoding NAME] [--all] [--groups N] EXPRESSION [FILE...]\n"
                  "       zrhost subs [--encoding NAME] [--times N] EXPRESSION [FILE...]\n"
+                 "       zrhost run LIBRARY\n"
                  "  demo   load both modules, print their versions and method tables\n"
                  "  scan   print each match of EXPRESSION as LINE:START:LENGTH:TEXT\n"
-                 "  subs   print each line after applying the substitution EXPRESSION\n");
+                 "  subs   print each line after applying the substitution EXPRESSION\n"
+                 "  run    load generated code built as LIBRARY and call its hx3main\n");
     return 2;
 }
 
@@ -30,5 +33,6 @@ int main(int argc, char** argv) {
     if (command == "demo") return zrhost::runFrameDemo(argc > 2 ? argv[2] : moduleDir);
     if (command == "scan") return zrhost::runScan(argc, argv, moduleDir);
     if (command == "subs") return zrhost::runSubs(argc, argv, moduleDir);
+    if (command == "run") return zrhost::runProgramCommand(argc, argv);
     return usage();
 }

@@ -13,6 +13,7 @@
 #include "hx3/string.h"
 #include "hx3/values.h"
 #include "hx3/vocabulary.h"
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 
 extern "C" {
 
@@ -184,8 +185,9 @@ void zrhxCallArgsDestroy(zrhxCallArgs* list);
 // (null when the object or its instance record is null).
 void zrhxCallArgsAddPackage(zrhxCallArgs* list, ZRHXC_OBJ_EXEC* object);
 
-// The typed appenders answer the status of the last signature append (0 when
-// the letters were added). By reference and array: the numeric appenders take
+// The typed appenders answer 0 when the argument and its letters were added.
+// When the signature append fails they answer its status and leave the list
+// as it was (no item, no letter). By reference and array: the numeric appenders take
 // the value pointer before the indicator pointer.
 uint32_t zrhxCallArgsAddDate(zrhxCallArgs* list, const zrhxDateValue* value);
 uint32_t zrhxCallArgsAddDateRef(zrhxCallArgs* list, const zrhxValueRef* ref);

@@ -17,8 +17,9 @@ inline constexpr int32_t kGrowth = 5;
 // and value part are zero.
 zrhxCallArg* nextItem(zrhxCallArgs* list);
 
-// Counts the filled item and appends its letters to the signature, one call
-// per letter; the status of the last append.
+// Appends the filled item's letters to the signature in one append and
+// counts the item; 0. When the append fails, the item is emptied, the list is
+// as it was before the call, and the append's status is returned.
 uint32_t commit(zrhxCallArgs* list, const char16_t* letters);
 
 }  // namespace hx3::callargs

@@ -64,12 +64,19 @@ zrhxCallArg* nextItem(zrhxCallArgs* list) {
 }
 
 uint32_t commit(zrhxCallArgs* list, const char16_t* letters) {
-    ++list->count;
     zrStringObject* text = list->signature ? list->signature->text : nullptr;
-    uint32_t status = text ? 0 : kStatusUnavailable;
-    for (const char16_t* letter = letters; text && *letter; ++letter)
-        status = zrstringAppend(text, letter, 1, 25);
-    return status;
+    // The letters of one argument ("[" and its letter for an array) go in
+    // one append, so that the signature takes all of them or none.
+    int64_t units = 0;
+    while (letters[units]) ++units;
+    const uint32_t status = text ? zrstringAppend(text, letters, units, 25) : kStatusUnavailable;
+    if (status != 0) {
+        // The list stays as it was: the item is not counted and is empty again.
+        std::memset(static_cast<void*>(&list->items[list->count]), 0, sizeof(zrhxCallArg));
+        return status;
+    }
+    ++list->count;
+    return 0;
 }
 
 }  // namespace hx3::callargs
@@ -134,7 +141,10 @@ extern "C" void zrhxCallArgsAddPackage(zrhxCallArgs* list, ZRHXC_OBJ_EXEC* objec
     zrhxCallArg* item = nextItem(list);
     item->value.handle.address = object;
     item->type = ZRHX_CALLARG_PACKAGE;
-    commit(list, u"P");
+    // No status goes back to the caller: the item stays even when its letter
+    // cannot be appended, and the signature then matches no row.
+    ++list->count;
+    if (zrStringObject* text = list->signature ? list->signature->text : nullptr) zrstringAppend(text, u"P", 1, 25);
     auto* node = static_cast<zrhxClassNode*>(allocate(list->allocator, sizeof(zrhxClassNode)));
     if (!node) outOfMemory(list->gcb);
     node->classInfo = classOf(object);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "codegen/native_resolve.h"
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 
 extern "C" {
 

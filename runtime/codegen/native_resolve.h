@@ -8,6 +8,7 @@
 
 #include "codegen/call_args.h"
 #include "hx3/program.h"
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 
 extern "C" {
 

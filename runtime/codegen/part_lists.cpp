@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "primitives/text_nul.h"
 #include "zr/zrstring.h"
 
 namespace {
@@ -18,9 +19,16 @@ const char16_t* partText(const zrhxObjectHandle* handle, int32_t kind) {
     return part ? part->text : nullptr;
 }
 
+// A part's length in units; a negative stored length means that its text is
+// NUL-terminated, and the terminator tells the length.
+int64_t lengthOf(const zrStringObject* part) {
+    if (part->length >= 0) return part->length;
+    return part->text ? zrWStrLen(part->text) : 0;
+}
+
 int64_t partLength(const zrhxObjectHandle* handle, int32_t kind) {
     const zrStringObject* part = firstPart(handle, kind);
-    return part ? part->length : 0;
+    return part ? lengthOf(part) : 0;
 }
 
 }  // namespace
@@ -49,13 +57,14 @@ const char16_t* zrhxPart1InnerText(const zrhxObjectHandle* handle) {
     const zrStringObject* part = firstPart(handle, 1);
     if (!part || !part->text) return nullptr;
     // An empty part has no unit to skip: its inner text is the empty text.
-    return part->length >= 1 ? part->text + 1 : part->text;
+    return lengthOf(part) >= 1 ? part->text + 1 : part->text;
 }
 
 int64_t zrhxPart1InnerLen(const zrhxObjectHandle* handle) {
     const zrStringObject* part = firstPart(handle, 1);
     if (!part) return 0;
-    return part->length > 2 ? part->length - 2 : 0;
+    const int64_t length = lengthOf(part);
+    return length > 2 ? length - 2 : 0;
 }
 
 zrhxFrame* zrhxGetCurrentFrame(const zrhxGcb* gcb) {

@@ -14,6 +14,8 @@ extern "C" {
 // field (part lists, the chain of enclosing scopes); null stays null.
 void* zrhxListLast(void* first);
 
+// A part whose stored length is negative holds a NUL-terminated text; its
+// length is then taken from the terminator.
 // The text and length in units of the object's first part of kind 2 or 3;
 // null and 0 when there is none.
 const char16_t* zrhxPart2Text(const zrhxObjectHandle* handle);

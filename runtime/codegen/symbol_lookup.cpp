@@ -1,6 +1,7 @@
 // Lookup of symbols by name. The name is copied (on the stack up to 1023
 // units, through the scope's allocator beyond), normalised and hashed, and
 // the buckets of the scope and, on request, its enclosing scopes are searched.
+// When the long copy cannot be made the lookup finds nothing.
 #include <cstring>
 
 #include "codegen/symbols.h"
@@ -91,13 +92,11 @@ zrhxSymbol* zrhxSymLookup(zrhxSymbolTable* scope, const char16_t* name, int64_t 
     if (count < kStackUnits) {
         if (count > 0) std::memcpy(local, name, static_cast<size_t>(count) * 2);
     } else {
+        // A name that cannot be copied finds nothing: looking up a shorter
+        // (or empty) name instead could answer another symbol.
         copy = static_cast<char16_t*>(zrMemDup(name, count * 2, scope->allocator));
-        if (copy) {
-            allocated = true;
-        } else {
-            copy = local;
-            count = 0;
-        }
+        if (!copy) return nullptr;
+        allocated = true;
     }
 
     count = zrhxSymNameNormalize(copy, count);

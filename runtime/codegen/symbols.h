@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hx3/codegen.h"
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 
 extern "C" {
 

@@ -253,9 +253,17 @@ static_assert(sizeof(kBucketUnits) / sizeof(char16_t) - 1 == ZRHX_KEYWORD_BUCKET
 
 constexpr uint32_t kStatusNoMemory = 0x803FC002;
 
+bool isKeywordStart(char16_t unit) {
+    return unit == u'_' || (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+}
+
 // The table's entry of the keyword, or null.
 const zrhxKeywordEntry* findKeyword(const char16_t* text, int32_t length) {
     if (!text || length < 0 || length >= ZRHX_KEYWORD_TEXT_UNITS) return nullptr;
+    // Every keyword begins with an ASCII letter or "_". The first unit is
+    // tested before any case mapping: a unit that the host lowers to an
+    // ASCII letter (U+212A to "k", U+0130 to "i") begins no keyword.
+    if (length == 0 || !isKeywordStart(text[0])) return nullptr;
     char16_t work[ZRHX_KEYWORD_TEXT_UNITS];
     for (int32_t i = 0; i < length; ++i) work[i] = text[i];
     work[length] = 0;

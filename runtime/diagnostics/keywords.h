@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hx3/runtime.h"  // the same functions as declared for generated C code
 #include "zr/kernel.h"
 
 extern "C" {

@@ -205,23 +205,38 @@ TEST_F(CallArgsAppendTest, ReferenceRecordsAreCopiedWholeAndOnlyTheirCountOverwr
     zrhxCallArgsDestroy(list);
 }
 
-TEST_F(CallArgsAppendTest, AFailedSignatureAppendKeepsTheItemAndLosesTheLetter) {
+TEST_F(CallArgsAppendTest, AFailedSignatureAppendLeavesTheListAsItWas) {
     zrhxCallArgs* list = zrhxCallArgsCreate(gcb());
     zrhxCallArgsAddInt(list, 1, 0);  // the array has room from now on
-    kernel.failAllocation(1);        // the text of the letter
-    EXPECT_EQ(zrhxCallArgsAddBigInt(list, 2, 0), 0x803FC002u);
-    EXPECT_EQ(list->count, 2);
-    EXPECT_EQ(list->items[1].type, ZRHX_TypeBigInt);
-    EXPECT_EQ(signatureOf(list), u"(I");
+    const zrhxCallArg first = list->items[0];
 
-    // An array's two letters are two appends: the answer is the second's.
-    kernel.failAllocation(2);
-    EXPECT_EQ(zrhxCallArgsAddIntArray(list, nullptr, nullptr, 1), 0x803FC002u);
-    EXPECT_EQ(signatureOf(list), u"(I[");
-    kernel.failAllocation(1);
-    EXPECT_EQ(zrhxCallArgsAddIntArray(list, nullptr, nullptr, 1), 0u);
+    // One appender of each kind: by value, by reference, and the arrays whose
+    // "[" comes before their letter.
+    int32_t value = 0;
+    zrhxIndicator indicator = 0;
+    const zrhxValueRef ref{&indicator, &value, 1, 0};
+    const std::function<uint32_t()> appenders[] = {
+        [&] { return zrhxCallArgsAddBigInt(list, 2, 0); },
+        [&] { return zrhxCallArgsAddIntRef(list, &value, &indicator); },
+        [&] { return zrhxCallArgsAddIntArray(list, &value, &indicator, 1); },
+        [&] { return zrhxCallArgsAddDateArray(list, &ref); },
+        [&] { return zrhxCallArgsAddHX3StringArray(list, nullptr, 3); },
+    };
+    for (const auto& append : appenders) {
+        kernel.failAllocation(1);  // the text of the letters
+        EXPECT_EQ(append(), 0x803FC002u);
+        kernel.failAllocation(0);
+        EXPECT_EQ(list->count, 1);
+        EXPECT_EQ(signatureOf(list), u"(I");
+        EXPECT_EQ(std::memcmp(&list->items[0], &first, sizeof first), 0);
+        EXPECT_EQ(list->items[1].type, 0u);  // the unused item is empty
+        EXPECT_EQ(list->items[1].flags, 0u);
+    }
+    // The same appender then adds its argument whole.
+    EXPECT_EQ(zrhxCallArgsAddIntArray(list, &value, &indicator, 1), 0u);
     EXPECT_EQ(signatureOf(list), u"(I[I");
-    EXPECT_EQ(list->count, 4);
+    EXPECT_EQ(list->count, 2);
+    EXPECT_EQ(list->items[1].flags, ZRHX_CALLARG_ARRAY);
     EXPECT_TRUE(program.log().messages().empty());
     zrhxCallArgsDestroy(list);
 }

@@ -74,12 +74,22 @@ TEST_F(KeywordLookupTest, TheLengthBoundsTheTextWhichNeedNotBeTerminated) {
     EXPECT_EQ(text, u"INTEGERS_AND_MORE_XYZ_");
 }
 
-TEST_F(KeywordLookupTest, NonAsciiUnitsAreLoweredByTheHostsServicesWhenThereAreAny) {
+TEST_F(KeywordLookupTest, AFirstUnitThatIsNoAsciiLetterBeginsNoKeywordEvenWithTheHostsCaseMapping) {
     withServices();
     EXPECT_EQ(tokenOf(u"\u00E9lif"), 0);
     EXPECT_EQ(tokenOf(u"ELSE"), 298);
-    // U+212A KELVIN SIGN lowers to "k" under the host's case mapping.
-    EXPECT_EQ(tokenOf(u"\u212AEEP"), 327);
+    // U+212A KELVIN SIGN lowers to "k" and U+0130 to "i" under the host's
+    // case mapping; neither is an ASCII letter, so neither begins a keyword.
+    const char16_t* texts[] = {u"\u212AEEP", u"\u212Aeep", u"\u0130F", u"\u0130NT", u"\u0130nteger"};
+    for (const char16_t* text : texts) {
+        const std::u16string t(text);
+        const auto n = static_cast<int32_t>(t.size());
+        EXPECT_EQ(zrhxKeywordToken(t.data(), n), 0) << n;
+        EXPECT_EQ(zrhxNameIsKeyword(t.data(), n), 0) << n;
+        EXPECT_EQ(zrhxKeywordText(t.data(), n), nullptr) << n;
+    }
+    EXPECT_EQ(tokenOf(u"KEEP"), 327);
+    EXPECT_EQ(tokenOf(u"If"), 319);
 }
 
 TEST_F(KeywordLookupTest, TokensGiveTheFirstKeywordInTableOrder) {

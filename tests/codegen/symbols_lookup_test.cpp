@@ -181,24 +181,30 @@ TEST_F(SymbolsLookup, LongNamesAreCopiedThroughTheScopesAllocatorAndFreed) {
     zrRelease(pool);
 }
 
-TEST_F(SymbolsLookup, ALongNameThatCannotBeCopiedLooksUpTheEmptyName) {
+TEST_F(SymbolsLookup, ALongNameThatCannotBeCopiedFindsNothing) {
     zrPool* pool = kernel.createPool("scope");
-    Scope scope(8, nullptr, pool);
-    scope.add(std::u16string(1500, u'q'));
+    Scope outer(8, nullptr, pool);
+    Scope scope(8, outer.table(), pool);
     const std::u16string asked(1500, u'q');
-    kernel.failAllocation(1);
-    EXPECT_EQ(find(scope.table(), asked), nullptr);
-    zrhxSymbol* empty = scope.add(u"");
-    kernel.failAllocation(1);
-    EXPECT_EQ(find(scope.table(), asked), empty);
-    kernel.failAllocation(0);
-    EXPECT_EQ(kernel.liveBlocks(pool), 0u);
+    scope.add(asked);
+    // Symbols of the empty name, here and outside, must not answer instead.
+    scope.add(u"");
+    outer.add(u"");
+    outer.add(asked);
+    for (int32_t outward : {0, 1}) {
+        kernel.failAllocation(1);
+        EXPECT_EQ(find(scope.table(), asked, outward), nullptr) << outward;
+        kernel.failAllocation(0);
+        EXPECT_EQ(kernel.liveBlocks(pool), 0u);
+    }
+    // With memory the same lookup finds the name.
+    EXPECT_NE(find(scope.table(), asked), nullptr);
 
     // A scope without an allocator cannot copy either.
     Scope noPool;
-    zrhxSymbol* none = noPool.add(u"");
+    noPool.add(u"");
     noPool.add(asked);
-    EXPECT_EQ(find(noPool.table(), asked), none);
+    EXPECT_EQ(find(noPool.table(), asked), nullptr);
     zrRelease(pool);
 }
 

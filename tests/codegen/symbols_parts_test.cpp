@@ -12,11 +12,12 @@ namespace {
 // An object whose parts are host string objects of the given kinds, in order.
 class PartObject {
 public:
-    void add(int32_t kind, const std::u16string& text) {
+    // A negative length stores the part as a NUL-terminated text.
+    void add(int32_t kind, const std::u16string& text, int64_t length = 0) {
         texts_.push_back(text);
         zrStringObject& part = parts_.emplace_back();
         part.text = texts_.back().data();
-        part.length = static_cast<int64_t>(text.size());
+        part.length = length < 0 ? length : static_cast<int64_t>(text.size());
         zrhxPartNode& node = nodes_.emplace_back();
         node.kind = kind;
         node.part = &part;
@@ -24,6 +25,7 @@ public:
         record_.parts = &nodes_.front();
     }
     const zrhxObjectHandle* handle() const { return &handle_; }
+    const char16_t* firstText() const { return parts_.front().text; }
 
 private:
     std::deque<std::u16string> texts_;
@@ -32,6 +34,8 @@ private:
     zrhxPartObject record_{};
     zrhxObjectHandle handle_{&record_};
 };
+
+std::string show(const std::u16string& t) { return std::string(t.begin(), t.end()); }
 
 std::u16string text(const char16_t* t, int64_t n) {
     return t ? std::u16string(t, static_cast<size_t>(n)) : u"<null>";
@@ -84,6 +88,37 @@ TEST(SymbolsParts, ShortKindOneParts) {
         const int64_t n = zrhxPart1InnerLen(object.handle());
         EXPECT_GE(n, 0) << "length never below 0";
         EXPECT_EQ(text(zrhxPart1InnerText(object.handle()), n), c.inner);
+    }
+}
+
+TEST(SymbolsParts, NulTerminatedPartsAreMeasuredByTheirTerminator) {
+    struct {
+        int32_t kind;
+        std::u16string part;
+        std::u16string answer;  // kinds 2 and 3: the whole text; kind 1: the inner text
+    } cases[] = {
+        {2, u"second", u"second"}, {3, u"three", u"three"}, {2, u"", u""},
+        {1, u"'quoted'", u"quoted"}, {1, u"''", u""}, {1, u"'", u""}, {1, u"", u""},
+    };
+    for (const auto& c : cases) {
+        for (int64_t stored : {int64_t{-1}, int64_t{-7}}) {
+            PartObject object;
+            object.add(c.kind, c.part, stored);
+            const zrhxObjectHandle* h = object.handle();
+            if (c.kind == 1) {
+                const int64_t n = zrhxPart1InnerLen(h);
+                EXPECT_GE(n, 0) << show(c.part);
+                EXPECT_EQ(text(zrhxPart1InnerText(h), n), c.answer) << show(c.part);
+                if (!c.part.empty()) {
+                    EXPECT_EQ(zrhxPart1InnerText(h), object.firstText() + 1);
+                }
+            } else {
+                const char16_t* t = c.kind == 2 ? zrhxPart2Text(h) : zrhxPart3Text(h);
+                const int64_t n = c.kind == 2 ? zrhxPart2Len(h) : zrhxPart3Len(h);
+                EXPECT_EQ(n, static_cast<int64_t>(c.part.size())) << show(c.part);
+                EXPECT_EQ(text(t, n), c.answer);
+            }
+        }
     }
 }
 

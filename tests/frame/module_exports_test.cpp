@@ -1,5 +1,6 @@
-// Each module exports exactly its four entry points and needs only libc and
-// libm at load time.
+// Each module exports exactly its four entry points, needs only libc and
+// libm at load time, and carries the whole runtime support library as its
+// own local code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +59,38 @@ TEST_P(ModuleExports, NeedsOnlyLibcAndLibm) {
         EXPECT_TRUE(lib == "libc.so.6" || lib == "libm.so.6") << lib;
     // Its own symbols bind to itself.
     EXPECT_NE(run("readelf -d " + path).find("SYMBOLIC"), std::string::npos);
+}
+
+// The symbol table (not the dynamic one): name and type letter of every
+// symbol that the module defines.
+std::set<std::string> definedSymbols(const std::string& path) {
+    return words(run("nm --defined-only " + path + " | awk '{print $3 \" \" $2}'"));
+}
+
+TEST_P(ModuleExports, CarriesTheGeneratedCodeSupportAsLocalCode) {
+    const auto symbols = definedSymbols(GetParam().path);
+    ASSERT_FALSE(symbols.empty()) << "the module has no symbol table";
+    // Functions that nothing in the packages calls, only generated code.
+    for (const char* name : {"zrhxKeywordToken", "zrhxNameMangle", "zrhxSymLookup", "zrhxCallArgsCreate",
+                             "zrhxCallArgsInvokeInt", "zrhxBuildMethodWrapper"}) {
+        EXPECT_TRUE(symbols.count(std::string(name) + " t")) << name << " is not a local function of the module";
+        EXPECT_FALSE(symbols.count(std::string(name) + " T")) << name << " is global";
+    }
+}
+
+TEST_P(ModuleExports, CarriesEveryFunctionOfTheRuntimeArchive) {
+    const auto symbols = definedSymbols(GetParam().path);
+    // Every function with external linkage in the archive.
+    const auto archive = words(run(std::string("nm --defined-only ") + ZR_RUNTIME_ARCHIVE +
+                                   " | awk '$2 == \"T\" {print $3}' | sort -u"));
+    ASSERT_GT(archive.size(), 300u);
+    size_t missing = 0;
+    for (const std::string& name : archive) {
+        if (!symbols.count(name + " t") && !symbols.count(name + " T")) {
+            if (++missing <= 10) ADD_FAILURE() << name << " is not in the module";
+        }
+    }
+    EXPECT_EQ(missing, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPackages, ModuleExports,
