@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "zr/stream.h"
@@ -56,10 +57,17 @@ bool isExecutableFile(const std::string& path) {
 CcService::CcService() : CcService(ZR_HOST_C_COMPILER) {}
 
 CcService::CcService(const std::string& compiler) {
-    if (isExecutableFile(compiler)) compiler_ = compiler;
-    std::string pattern = temporaryRoot() + "/zrcc-XXXXXX";
+    if (isExecutableFile(compiler))
+        compiler_ = compiler;
+    else
+        problem_ = "no C compiler: " + compiler + " is not an executable file";
+    const std::string root = temporaryRoot();
+    std::string pattern = root + "/zrcc-XXXXXX";
     // mkdtemp makes the directory with mode 0700: only this user enters it.
-    if (mkdtemp(pattern.data())) directory_ = pattern;
+    if (mkdtemp(pattern.data()))
+        directory_ = pattern;
+    else if (problem_.empty())
+        problem_ = "cannot make a private directory under " + root + ": " + std::strerror(errno);
 }
 
 CcService::~CcService() {
@@ -170,11 +178,12 @@ bool writeNewFile(const std::string& path, const std::string& text) {
 
 // Runs the program of argv[0] (an absolute path, no search) with the
 // environment given, its input from /dev/null, and its standard output and
-// error into `said`. True when it ran and exited with 0.
-bool runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                std::string& said) {
+// error into `said`. Empty when it ran and exited with 0, else what went
+// wrong.
+std::string runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                       std::string& said) {
     int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return false;
+    if (pipe2(channel, O_CLOEXEC) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
     std::vector<char*> argv, envp;
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -192,7 +201,7 @@ bool runProgram(const std::vector<std::string>& command, const std::vector<std::
     close(channel[1]);
     if (spawned != 0) {
         close(channel[0]);
-        return false;
+        return "cannot run " + command[0] + ": " + std::strerror(spawned);
     }
     char buffer[4096];
     for (;;) {
@@ -204,38 +213,56 @@ bool runProgram(const std::vector<std::string>& command, const std::vector<std::
     close(channel[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR) return "cannot wait for " + command[0] + ": " + std::strerror(errno);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFSIGNALED(status)) return command[0] + " ended by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return command[0] + " failed with exit status " + std::to_string(WEXITSTATUS(status));
+    return {};
+}
+
+// Removes everything in the directory, not the directory itself.
+void emptyDirectory(const std::string& directory) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
 }
 
 }  // namespace
 
 CcService::Module* CcService::build(UnitRecord& record, zrStream* output) {
-    if (directory_.empty()) return nullptr;
+    if (directory_.empty() || compiler_.empty()) {
+        if (output) writeRecords(output, record.source + problem_ + "\n");
+        return nullptr;
+    }
     // The counter goes up for every compile, failed or not: no two compiles
     // of this service share a file name.
     const std::string stem = directory_ + "/unit" + std::to_string(++compiles_);
     const std::string source = stem + ".c";
     const std::string object = stem + ".so";
     const std::string text = "#include <stdint.h>\n" + record.source;
-    if (!compiler_.empty()) record.command = {compiler_, "-shared", "-fPIC", "-O0", "-o", object, source};
+    record.command = {compiler_, "-shared", "-fPIC", "-O0", "-o", object, source};
 
     std::string said;
-    bool built = false;
-    if (!compiler_.empty() && writeNewFile(source, text)) {
+    std::string problem;
+    if (writeNewFile(source, text)) {
         // Nothing of the caller's environment reaches the compiler: a fixed
         // search path for its own tools, messages in UTF-8, and its temporary
         // files in the private directory.
         const std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
                                                       "TMPDIR=" + directory_};
-        built = runProgram(record.command, environment, said);
+        problem = runProgram(record.command, environment, said);
+    } else {
+        problem = "cannot write " + source + ": " + std::strerror(errno);
     }
     unlink(source.c_str());
+    if (!problem.empty()) said += (said.empty() || said.back() == '\n' ? "" : "\n") + problem + "\n";
     if (output) writeRecords(output, record.source + said);
-    void* handle = built ? dlopen(object.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
-    // A loaded object stays usable after its file is gone.
-    unlink(object.c_str());
+    void* handle = problem.empty() ? dlopen(object.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    // A loaded object stays usable after its file is gone. Whatever else the
+    // compiler left in the directory (its scratch files, when it was killed)
+    // goes as well: the directory holds only this compile's files.
+    emptyDirectory(directory_);
     if (!handle) return nullptr;
     modules_.push_back(std::make_unique<Module>(Module{{&object_.base}, handle}));
     return modules_.back().get();

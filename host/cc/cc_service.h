@@ -7,7 +7,9 @@
 // with a fixed argument vector and a minimal environment; what it says comes
 // back through a pipe. Every compile names its files by a counter that never
 // repeats, and they are removed as soon as the object is loaded or the
-// compile has failed; the directory goes when the service ends. What a unit
+// compile has failed, with anything else the compiler left there; the
+// directory goes when the service ends. A compile that cannot run (no
+// compiler, no directory) or whose compiler fails says why on the output. What a unit
 // was given is kept for the tests (its source, the kind of every piece, its
 // options, the title and argument vector of its compile), and units can be
 // refused, compiles made to fail. The source lines and the compiler's
@@ -86,6 +88,7 @@ private:
     mutable std::mutex mutex_;
     std::string directory_;
     std::string compiler_;
+    std::string problem_;    // why every compile fails, when one of the two is missing
     uint64_t compiles_ = 0;  // names the files of the next compile
     std::vector<UnitRecord> records_;
     std::vector<std::unique_ptr<Unit>> units_;

@@ -261,6 +261,72 @@ TEST_F(NativeCompile, TheCompilersMessagesArriveDecodedAsUtf8) {
     EXPECT_TRUE(sawMessage) << "the compiler's message";
 }
 
+// A compiler that cannot be run, or a compile that cannot start, fails with
+// a message on the output stream and leaves nothing behind.
+TEST_F(NativeCompile, AServiceWithoutItsDirectoryFailsEveryCompileWithAMessage) {
+    Scratch scratch;
+    const std::string file = scratch.path() + "/plain-file";
+    std::ofstream(file) << "not a directory\n";
+    for (const std::string& root : {scratch.path() + "/missing", file}) {
+        EnvironmentVariable variable("TMPDIR", root);
+        zrhost::CcService service;
+        EXPECT_TRUE(service.directory().empty()) << root;
+        RecordingStream output;
+        zrccUnit* unit = zrccCreateUnit(service.service(), 0);
+        zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
+        EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr) << root;
+        zrccEndUnit(unit);
+        bool told = false;
+        for (const std::u16string& record : output.records())
+            if (record.find(zrhost::toUtf16(root)) != std::u16string::npos) told = true;
+        EXPECT_TRUE(told) << "no message names the directory " << root;
+    }
+    EXPECT_EQ(entries(scratch.path()), std::vector<std::string>{file});
+}
+
+TEST_F(NativeCompile, ACompilerThatIsNoExecutableFileIsNamedInTheMessage) {
+    Scratch scratch;
+    const std::string missing = scratch.path() + "/no-such-cc";
+    zrhost::CcService service(missing);
+    RecordingStream output;
+    zrccUnit* unit = zrccCreateUnit(service.service(), 0);
+    zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
+    EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
+    zrccEndUnit(unit);
+    bool told = false;
+    for (const std::u16string& record : output.records())
+        if (record.find(zrhost::toUtf16(missing)) != std::u16string::npos) told = true;
+    EXPECT_TRUE(told) << "no message names the compiler";
+}
+
+// A compiler that leaves its own scratch files in TMPDIR and is then killed,
+// after writing part of the object: nothing of it stays in the directory,
+// and the message says how it ended.
+TEST_F(NativeCompile, ACompilerKilledHalfwayLeavesNoFile) {
+    Scratch scratch;
+    const std::string path = scratch.path() + "/dying-cc";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "echo partial > \"$TMPDIR/ccscratch.s\"\n"
+                           "mkdir \"$TMPDIR/ccscratch.d\" && echo x > \"$TMPDIR/ccscratch.d/x\"\n"
+                           "echo partial > \"$5\"\n"
+                           "kill -KILL $$\n";
+    chmod(path.c_str(), 0755);
+    zrhost::CcService service(path);
+    ASSERT_EQ(service.compiler(), path);
+    RecordingStream output;
+    for (int round = 0; round < 2; ++round) {
+        zrccUnit* unit = zrccCreateUnit(service.service(), 0);
+        zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
+        EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
+        zrccEndUnit(unit);
+        EXPECT_TRUE(entries(service.directory()).empty()) << "files of a killed compile stay";
+    }
+    bool told = false;
+    for (const std::u16string& record : output.records())
+        if (record.find(u"signal 9") != std::u16string::npos) told = true;
+    EXPECT_TRUE(told) << "no message says that the compiler was killed";
+}
+
 // Compiles `count` units in one service of this process; 0 when every one
 // was built, loaded and answered its own number.
 int compileMany(int count) {
