@@ -327,6 +327,46 @@ TEST_F(NativeCompile, ACompilerKilledHalfwayLeavesNoFile) {
     EXPECT_TRUE(told) << "no message says that the compiler was killed";
 }
 
+// A compiler that says bytes that are no UTF-8 and reports what it was given:
+// the bytes arrive as U+FFFD, and it sees no more of this process's
+// environment than its own fixed variables, with input from /dev/null.
+TEST_F(NativeCompile, TheCompilerGetsAFixedEnvironmentAndItsBadBytesBecomeReplacements) {
+    Scratch scratch;
+    const std::string report = scratch.path() + "/report";
+    const std::string path = scratch.path() + "/reporting-cc";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "tr '\\0' '\\n' < /proc/$$/environ > '" << report << ".env'\n"
+                           "readlink /proc/$$/fd/0 > '" << report << ".in'\n"
+                           "printf 'bad \\377\\376 cut \\303\\n'\n"
+                           "exit 1\n";
+    chmod(path.c_str(), 0755);
+    EnvironmentVariable secret("ZR_TEST_SECRET", "leaked");
+    zrhost::CcService service(path);
+    RecordingStream output;
+    zrccUnit* unit = zrccCreateUnit(service.service(), 0);
+    zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
+    EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
+    zrccEndUnit(unit);
+
+    std::vector<std::string> environment;
+    std::ifstream env(report + ".env");
+    for (std::string line; std::getline(env, line);) environment.push_back(line);
+    const std::vector<std::string> expected = {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "TMPDIR=" + service.directory()};
+    EXPECT_EQ(environment, expected);
+    std::string input;
+    std::getline(std::ifstream(report + ".in"), input);
+    EXPECT_EQ(input, "/dev/null");
+
+    bool sawBad = false;
+    for (const std::u16string& record : output.records()) {
+        if (record.rfind(u"bad ", 0) == 0) {
+            sawBad = true;
+            EXPECT_EQ(record, u"bad \uFFFD\uFFFD cut \uFFFD");
+        }
+    }
+    EXPECT_TRUE(sawBad);
+}
+
 // Compiles `count` units in one service of this process; 0 when every one
 // was built, loaded and answered its own number.
 int compileMany(int count) {
