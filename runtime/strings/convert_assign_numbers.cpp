@@ -34,6 +34,18 @@ uint32_t formatFailed(_HX3String* target, uint32_t status, const char* name) {
     return status;
 }
 
+// The characters a target declares in the encoding that UTF-16 text lands
+// in: an adaptive target takes UTF-16 itself.
+int64_t declaredRoom(_HX3String* target) {
+    if ((target->flags & HX3STR_ADAPTIVE) && target->cei != HX3_CEI_UTF16 &&
+        HX3StringContextGetSMH(target->ctx, HX3_CEI_UTF16) == 0) {
+        const HX3EncodingEntry* entry = hx3::presentEntry(target->ctx, HX3_CEI_UTF16);
+        int64_t perChar = entry && entry->props->maxBytesPerChar > 0 ? entry->props->maxBytesPerChar : 1;
+        return target->maxlen / perChar;
+    }
+    return hx3::maxChars(target);
+}
+
 }  // namespace
 
 extern "C" uint32_t HX3StrAssignDouble(double value, zrhxIndicator indicator, _HX3String* target) {
@@ -69,15 +81,20 @@ extern "C" uint32_t HX3StrAssignInt64(int64_t value, zrhxIndicator indicator, _H
 }
 
 // The text of a present decimal is never empty: a conversion that gives no
-// text failed (and was reported) or had no service, and leaves the target
-// missing rather than empty, returning the failure.
+// text failed (and was reported: a text longer than the target declares is
+// such a failure) or had no service, and leaves the target missing rather
+// than empty, returning the failure.
 extern "C" uint32_t HX3StrAssignDecimal(int32_t precision, int32_t scale, const zrhxDecimal* value,
                                         zrhxIndicator indicator, _HX3String* target) {
     if (indicator < 0) return hx3::resetToMissing(target);
     char16_t buffer[hx3::dec::kTextUnits];
     HX3StringContext* context = target->ctx;
-    int32_t units = zrhxDecToWide(context->zrhx, context->gcb, precision, scale, value, indicator, buffer,
-                                  hx3::dec::kTextUnits, 0);
+    // The text is made in the characters the target declares: the central
+    // assignment would cut a longer one into another number.
+    int64_t room = declaredRoom(target);
+    if (room > hx3::dec::kTextUnits) room = hx3::dec::kTextUnits;
+    int32_t units =
+        zrhxDecToWide(context->zrhx, context->gcb, precision, scale, value, indicator, buffer, room, 0);
     if (units <= 0) {
         zrdecnm* service = hx3::dec::serviceOf(context->zrhx);
         uint32_t failure = service ? hx3::dec::toTextFailure(service, hx3::dec::statusOf(service, context->gcb),

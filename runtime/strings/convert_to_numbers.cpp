@@ -92,7 +92,9 @@ extern "C" uint32_t HX3StrToInt64(_HX3String* str, int64_t* value, zrhxIndicator
 }
 
 // Single-byte and multi-byte text is read from its first non-blank byte and
-// as UTF-16, whole: a text longer than any decimal's is refused, never cut.
+// as UTF-16, whole: a text longer than the stack buffer is read again into a
+// block of the context's pool that holds it all (no character takes more
+// units than bytes), so a long text of a short number keeps its value.
 extern "C" uint32_t HX3StrToDecimal(_HX3String* str, zrhxDecimal* value, zrhxIndicator* indicator) {
     if (str->curlen < 0) {
         *indicator = ZRHX_IND_NULL;
@@ -101,6 +103,7 @@ extern "C" uint32_t HX3StrToDecimal(_HX3String* str, zrhxDecimal* value, zrhxInd
     HX3StringContext* context = str->ctx;
     char16_t buffer[kDecimalBuffer];
     const char16_t* text = buffer;
+    char16_t* block = nullptr;
     int64_t units = 0;
     if (str->cei == HX3_CEI_UTF16) {
         text = reinterpret_cast<const char16_t*>(str->s);
@@ -117,26 +120,37 @@ extern "C" uint32_t HX3StrToDecimal(_HX3String* str, zrhxDecimal* value, zrhxInd
         }
         int64_t from = withinValue(lead, bytes);
         int64_t written = 0;
+        int64_t capacity = kDecimalBuffer;
         if (bytes - from > 0) {
             status = hx3::readOut(context, str->s + from, bytes - from, str->cei, HX3_CEI_UTF16, buffer,
-                                  2 * kDecimalBuffer, &written);
+                                  2 * capacity, &written);
+            // A cut leaves at most one unit of the buffer free (a character
+            // takes one or two): more than kDecimalUnits units may be a cut.
+            if (!status && withinValue(written, 2 * capacity) / 2 > kDecimalUnits) {
+                capacity = bytes - from + 2;
+                block = static_cast<char16_t*>(
+                    zrPoolAlloc(context->pool, static_cast<uint64_t>(capacity) * sizeof(char16_t), 0));
+                if (!block) {
+                    hx3::dec::refuseText(context->gcb, indicator);
+                    return hx3::dec::kMsgFromTextRangeNoPS;
+                }
+                text = block;
+                status = hx3::readOut(context, str->s + from, bytes - from, str->cei, HX3_CEI_UTF16, block,
+                                      2 * capacity, &written);
+            }
             if (status) {
+                if (block) zrPoolFree(context->pool, block);
                 *indicator = ZRHX_IND_NULL;
                 return status;
             }
         }
-        units = withinValue(written, 2 * kDecimalBuffer) / 2;
-        // A cut leaves at most one unit of the buffer free (a character
-        // takes one or two): more than kDecimalUnits units may be a cut.
-        if (units > kDecimalUnits) {
-            hx3::dec::refuseText(context->gcb, indicator);
-            return hx3::dec::kMsgFromTextRangeNoPS;
-        }
+        units = withinValue(written, 2 * capacity) / 2;
     }
     if (units <= 0) {
         *indicator = ZRHX_IND_NULL;
-        return 0;
+    } else {
+        zrhxDecFromWide(context->zrhx, context->gcb, text, units, value, indicator);
     }
-    zrhxDecFromWide(context->zrhx, context->gcb, text, units, value, indicator);
+    if (block) zrPoolFree(context->pool, block);
     return 0;
 }

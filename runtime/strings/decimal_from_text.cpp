@@ -40,9 +40,6 @@ namespace {
 
 // Text longer than the service takes is no decimal.
 constexpr int64_t kServiceLimit = INT32_MAX;
-// The longest text of a character descriptor read without the work
-// descriptor, as much as the host's work descriptor takes.
-constexpr int64_t kOwnTextUnits = 32767;
 
 void fromWide(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const char16_t* text, int64_t units, int32_t precision,
               int32_t scale, zrhxDecimal* result, zrhxIndicator* indicator) {
@@ -131,15 +128,25 @@ extern "C" zrhxDecimal* zrhxDecFromNStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, con
 
 namespace {
 
-// The text of a character descriptor through a national one. A text that
-// fills a varying national descriptor may have been cut: it is refused
-// rather than read as another number.
-void fromCharacter(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source, ZRHXC_STRING* national,
-                   zrhxDecimal* result, zrhxIndicator* indicator) {
-    zrhxNStrAssignCStr(gcb, zrhx, source, national);
-    if (national->pool && national->curlen >= national->maxlen && source->curlen > 0)
-        return refuseText(gcb, indicator);
-    zrhxDecFromNStr(zrhx, gcb, national, result, indicator);
+// The text of a character descriptor through a varying national descriptor
+// of the runtime's own on the program's pool, long enough for all of it (no
+// character takes more units than bytes), so nothing is cut.
+void throughOwn(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source, zrhxDecimal* result,
+                zrhxIndicator* indicator) {
+    ZRHXC_STRING own{};
+    own.curlen = -1;
+    own.maxlen = (source->curlen > 0 ? source->curlen : 0) + 1;
+    own.pool = zrhx ? zrhx->pool : nullptr;
+    own.outcei = 25;
+    own.zrhx = zrhx;
+    own.gcb = gcb;
+    if (!own.pool) {
+        *indicator = ZRHX_IND_NULL;
+        return;
+    }
+    zrhxNStrAssignCStr(gcb, zrhx, source, &own);
+    zrhxDecFromNStr(zrhx, gcb, &own, result, indicator);
+    if (own.s) zrPoolFree(own.pool, own.s);
 }
 
 }  // namespace
@@ -147,24 +154,13 @@ void fromCharacter(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* 
 extern "C" zrhxDecimal* zrhxDecFromCStr(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, const ZRHXC_CHARSTRING* source,
                                         zrhxDecimal* result, zrhxIndicator* indicator) {
     auto* work = gcb && gcb->instance ? static_cast<ZRHXC_STRING*>(gcb->instance->workNStr) : nullptr;
-    if (work) {
-        fromCharacter(zrhx, gcb, source, work, result, indicator);
+    // A text with more bytes than the work descriptor holds units could be
+    // cut there into another number: it goes through a descriptor of its own.
+    if (!work || source->curlen > work->maxlen) {
+        throughOwn(zrhx, gcb, source, result, indicator);
         return result;
     }
-    // Without a work descriptor the text goes through a varying one of its
-    // own, on the program's pool.
-    ZRHXC_STRING own{};
-    own.curlen = -1;
-    own.maxlen = kOwnTextUnits;
-    own.pool = zrhx ? zrhx->pool : nullptr;
-    own.outcei = 25;
-    own.zrhx = zrhx;
-    own.gcb = gcb;
-    if (!own.pool) {
-        *indicator = ZRHX_IND_NULL;
-        return result;
-    }
-    fromCharacter(zrhx, gcb, source, &own, result, indicator);
-    if (own.s) zrPoolFree(own.pool, own.s);
+    zrhxNStrAssignCStr(gcb, zrhx, source, work);
+    zrhxDecFromNStr(zrhx, gcb, work, result, indicator);
     return result;
 }

@@ -140,18 +140,40 @@ TEST_F(DecimalTest, FromACharacterDescriptorWithoutTheWorkDescriptor) {
     EXPECT_TRUE(codes().empty());
 }
 
-// Character text longer than the work descriptor holds would be cut into
-// another number: it is refused instead.
-TEST_F(DecimalTest, CharacterTextPastTheWorkDescriptorIsRefused) {
+// Character text as long as the work descriptor or longer would be cut
+// into another number there: it is read whole instead, with the work
+// descriptor and without it, and no buffer is left behind.
+TEST_F(DecimalTest, CharacterTextPastTheWorkDescriptorKeepsItsValue) {
     ASSERT_EQ(work->maxlen, 1000);
-    ZRHXC_CHARSTRING& source = characterOf(20, std::string(1200, '0') + "5");
-    zrhxDecimal d = sentinel();
-    zrhxIndicator indicator = 0;
-    zrhxDecFromCStr(zrhx(), gcb(), &source, &d, &indicator);
-    EXPECT_EQ(indicator, -1);
-    auto reported = codes();
-    ASSERT_FALSE(reported.empty());
-    EXPECT_EQ(reported.back(), 0x817FF23Du);
+    const struct {
+        std::string bytes;
+        std::u16string value;
+    } cases[] = {{std::string(1200, '0') + "5", u"5"},
+                 {"5" + std::string(1199, ' '), u"5"},
+                 {std::string(999, '0') + "7", u"7"},
+                 {"-" + std::string(998, '0') + "7", u"-7"},
+                 {std::string(998, ' ') + "12", u"12"},
+                 {std::string(40000, '0') + "1.5E+1", u"15"},
+                 {"  0." + std::string(3000, '0') + "25E+3002  ", u"25"}};
+    for (bool withWork : {true, false}) {
+        program->instance()->workNStr = withWork ? work : nullptr;
+        for (uint32_t cei : {20u, 121u}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << "work " << withWork << " cei " << cei << " bytes " << c.bytes.size());
+                size_t blocks = kernel.liveBlocks();
+                ZRHXC_CHARSTRING& source = characterOf(cei, c.bytes);
+                zrhxDecimal d = sentinel();
+                zrhxIndicator indicator = 0;
+                zrhxDecFromCStr(zrhx(), gcb(), &source, &d, &indicator);
+                EXPECT_EQ(indicator, 24);
+                EXPECT_EQ(text(d), c.value);
+                if (!withWork) {
+                    EXPECT_EQ(kernel.liveBlocks(), blocks);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(codes(), std::vector<uint32_t>{});
 }
 
 }  // namespace

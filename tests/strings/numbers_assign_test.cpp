@@ -221,6 +221,77 @@ TEST_F(AssignNumbers, ADecimalWithoutTextLeavesTheTargetMissing) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A decimal's text that the target cannot hold whole would be cut into
+// another number: the conversion fails with its message, the target is
+// missing and the failure returned. A text that fits goes in whole and
+// reads back as the same number, in the encoding the text lands in (an
+// adaptive target takes UTF-16's two bytes a character).
+TEST_F(AssignNumbers, ADecimalTextIsNeverCutIntoAnotherNumber) {
+    const std::u16string big = u"-9" + std::u16string(63, u'9') + u"E+36";          // 101 units
+    const std::u16string tiny = u"-1" + std::u16string(63, u'2') + u"E-162";        // 165 units
+    const std::u16string nines = u"-0." + std::u16string(64, u'9');                 // 67 units
+    const struct {
+        int32_t cei;
+        uint32_t flags;
+        int64_t maxlen;
+        std::u16string value;
+        int32_t precision, scale;
+        bool fits;
+    } cases[] = {
+        {kEucJp, kVarchar, 300, big, 0, 0, false},
+        {kEucJp, kVarchar, 303, big, 0, 0, true},
+        {kUtf8, kVarchar, 165, tiny, 0, 0, false},
+        {kUtf8, kVarchar, 659, tiny, 0, 0, false},
+        {kUtf8, kVarchar, 660, tiny, 0, 0, true},
+        {kUtf16, kVarchar, 328, tiny, 0, 0, false},
+        {kUtf16, kVarchar, 330, tiny, 0, 0, true},
+        {kUtf16, 0, 330, tiny, 0, 0, true},
+        {kLatin1, 0, 100, big, 0, 0, false},
+        {kLatin1, 0, 101, big, 0, 0, true},
+        {kLatin1, HX3STR_ADAPTIVE | kVarchar, 201, big, 0, 0, false},
+        {kLatin1, HX3STR_ADAPTIVE | kVarchar, 202, big, 0, 0, true},
+        {kUtf8, kVarchar, 264, nines, 64, 64, false},
+        {kUtf8, kVarchar, 268, nines, 64, 64, true},
+        {kUtf8, kVarchar, 863, u"-1E-162", 0, 250, false},
+        {kUtf8, kVarchar, 864, u"-1E-162", 0, 250, true},
+    };
+    for (const auto& c : cases) {
+        zrhxDecimal d = dec(c.value);
+        char16_t buffer[300];
+        int32_t n = zrhxDecToWide(program->globalBlock(), nullptr, c.precision, c.scale, &d, 0, buffer, 300, 0);
+        ASSERT_GT(n, 0);
+        const std::u16string shown(buffer, static_cast<size_t>(n));
+        SCOPED_TRACE(testing::Message() << "cei " << c.cei << " flags " << c.flags << " maxlen " << c.maxlen
+                                        << " units " << n);
+        clearLog();
+        _HX3String* t = make(c.cei, c.maxlen, c.flags);
+        uint32_t status = t->ops->assignDecimal(c.precision, c.scale, &d, ZRHX_IND_DECIMAL, t);
+        if (!c.fits) {
+            const uint32_t failure = c.precision > 0 ? 0x817FF240u : 0x817FF241u;
+            EXPECT_EQ(status, failure);
+            const std::u16string missing =
+                (c.flags & kVarchar) ? u"<null>" : std::u16string(static_cast<size_t>(c.maxlen), u' ');
+            EXPECT_EQ(text(t), missing);
+            EXPECT_EQ(codes(), std::vector<uint32_t>{failure});
+            continue;
+        }
+        EXPECT_EQ(status, 0u);
+        std::u16string got = text(t);
+        EXPECT_EQ(got.substr(0, shown.size()), shown);
+        EXPECT_EQ(got.find_first_not_of(u' ', shown.size()), std::u16string::npos);
+        zrhxDecimal back;
+        zrhxIndicator indicator = 0;
+        EXPECT_EQ(t->ops->toDecimal(t, &back, &indicator), 0u);
+        EXPECT_EQ(indicator, 24);
+        zrhxDecimal want = dec(shown);
+        zrhxDecimal order;
+        service->vt->compare(&order, &want, &back, service->defaultStatus);
+        EXPECT_NE(service->vt->isZero(&order), 0u);
+        EXPECT_EQ(service->vt->exponent(&back), service->vt->exponent(&want));
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
 // The longest texts a decimal has go into a string value and back whole.
 TEST_F(AssignNumbers, EveryDecimalGoesIntoTextAndBack) {
     const std::u16string values[] = {u"-1.5E-99", u"1.5E-70", u"-1" + std::u16string(63, u'2') + u"E-162",

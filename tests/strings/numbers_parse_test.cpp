@@ -228,48 +228,34 @@ TEST_F(ParseNumbers, DecimalTextIsReadWhole) {
 }
 
 // Leading zeros make a long text of a short number: it keeps its value in
-// every encoding. A text longer than any decimal's cannot be read whole and
-// is refused, never cut into another number.
+// every encoding, however long the text, and the value is never changed.
 TEST_F(ParseNumbers, LongDecimalTextKeepsItsValue) {
     const struct {
         std::u16string text;
         std::u16string value;
     } cases[] = {{u"  " + std::u16string(120, u'0') + u"12345", u"12345"},
                  {std::u16string(120, u'0') + u"1.5E+10", u"15000000000"},
-                 {u"-" + std::u16string(200, u'0') + u"2.5", u"-2.5"}};
+                 {u"-" + std::u16string(200, u'0') + u"2.5", u"-2.5"},
+                 {std::u16string(300, u'0') + u"12345", u"12345"},
+                 {u"  " + std::u16string(216, u'0') + u"9  ", u"9"},
+                 {std::u16string(800, u'0') + u"1E+3", u"1000"},
+                 {u"-0." + std::u16string(500, u'0') + u"5E+501", u"-5"}};
     for (int32_t cei : kEncodings) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "cei " << cei << " " << std::string(c.value.begin(), c.value.end()));
-            _HX3String* s = val(cei, kVarchar, c.text, 1000);
+            SCOPED_TRACE(testing::Message() << "cei " << cei << " units " << c.text.size());
+            clearLog();
+            _HX3String* s = val(cei, kVarchar, c.text, 2000);
+            size_t blocks = kernel.liveBlocks();
             zrhxDecimal d;
             zrhxIndicator indicator = 0;
             EXPECT_EQ(s->ops->toDecimal(s, &d, &indicator), 0u);
             EXPECT_EQ(indicator, 24);
             EXPECT_EQ(decText(d), c.value);
+            EXPECT_EQ(text(s), c.text);
+            EXPECT_EQ(kernel.liveBlocks(), blocks);
+            EXPECT_TRUE(messages().empty());
         }
     }
-    EXPECT_TRUE(messages().empty());
-
-    const std::u16string tooLong = std::u16string(300, u'0') + u"12345";
-    for (int32_t cei : {kLatin1, kUtf8, kEucJp}) {
-        SCOPED_TRACE(cei);
-        clearLog();
-        _HX3String* s = val(cei, kVarchar, tooLong, 1000);
-        zrhxDecimal d;
-        zrhxIndicator indicator = 0;
-        EXPECT_EQ(s->ops->toDecimal(s, &d, &indicator), 0x817FF23Du);
-        EXPECT_EQ(indicator, -1);
-        EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF23D});
-        EXPECT_EQ(text(s), tooLong);  // the value is never changed
-    }
-    clearLog();
-    _HX3String* w = val(kUtf16, kVarchar, tooLong, 1000);
-    zrhxDecimal d;
-    zrhxIndicator indicator = 0;
-    EXPECT_EQ(w->ops->toDecimal(w, &d, &indicator), 0u);
-    EXPECT_EQ(indicator, 24);
-    EXPECT_EQ(decText(d), u"12345");
-    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ParseNumbers, DecimalServiceFailuresSetTheIndicator) {
