@@ -287,5 +287,40 @@ TEST_F(ReplaceTest, AFailedAllocationOnAnotherTaskKeepsTheSubject) {
     }
 }
 
+// Substitutions as Perl makes them (tools/perl/subst_reference.pl), on a
+// subject rewritten in place and on one in UTF-16 rewritten through the
+// scratch string.
+struct PerlCase {
+    const char* expression;
+    const char* subject;
+    int32_t times;  // -2: apply(subject)
+    const char* result;
+    int32_t replaced;
+};
+
+const PerlCase kPerlCases[] = {
+#include "subst_reference.inc"
+};
+
+TEST_F(ReplaceTest, SubstitutionsAgreeWithPerl) {
+    ASSERT_EQ(construct(), 0u);
+    for (const PerlCase& c : kPerlCases) {
+        SCOPED_TRACE(std::string(c.expression) + " on " + c.subject);
+        ASSERT_EQ(parse(c.expression), 0);
+        for (int32_t cei : {20, 25}) {
+            SCOPED_TRACE(cei);
+            _HX3String* subject = null(cei);
+            ASSERT_EQ(subject->ops->transcode(text(c.subject), cei, subject), 0u);
+            EXPECT_EQ(c.times == -2 ? apply(subject) : apply(subject, c.times), c.replaced);
+            EXPECT_EQ(status, 4);
+            EXPECT_EQ(subject->cei, cei);
+            _HX3String* back = null();
+            ASSERT_EQ(back->ops->transcode(subject, 20, back), 0u);
+            EXPECT_EQ(Session::bytesOf(back), c.result);
+        }
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
 }  // namespace
 }  // namespace zrtest
