@@ -12,23 +12,23 @@ namespace {
 
 using namespace pkg;
 
-// Copies the rewritten scratch back into the subject; false after a failure.
 // Where a failure comes back rather than ending the program (on a task that
-// does not own the runtime context), the subject gets back the value it had,
-// kept aside first. On the owner task no copy is kept: the fatal exit would
-// jump past it.
-bool copyBack(PatsubsInstance* instance, _HX3String* scratch, _HX3String* subject) {
-    if (hx3::ownsContext(subject->ctx ? subject->ctx->gcb : nullptr)) return copyFromScratch(scratch, subject) == 0;
-    _HX3String kept;
+// does not own the runtime context, or for a value without one), the subject
+// may be left damaged by it: a failed growth of its buffer, in place or in
+// the copy back, makes it null. There its value is kept aside first and given
+// back after any failure. On the owner task nothing is kept: the fatal exit
+// would jump past it. False when the copy aside cannot be made.
+bool keepAside(PatsubsInstance* instance, _HX3String* subject, _HX3String* kept) {
     if (HX3StrInit(instance->zrhx, instance->gcb, subject->cei, instance->allocator, nullptr, 0, subject->maxlen, 0,
-                   HX3STR_VARYING, HX3STRINIT_SETMISSING, &kept) != 0) {
-        kept.ops->release(&kept, 0);
-        return false;
-    }
-    bool done = kept.ops->assign(subject, &kept) == 0 && copyFromScratch(scratch, subject) == 0;
-    if (!done && kept.curlen >= 0) subject->ops->assign(&kept, subject);
-    kept.ops->release(&kept, 0);
-    return done;
+                   HX3STR_VARYING, HX3STRINIT_SETMISSING, kept) == 0 &&
+        kept->ops->assign(subject, kept) == 0)
+        return true;
+    kept->ops->release(kept, 0);
+    return false;
+}
+
+void giveBack(_HX3String* kept, _HX3String* subject) {
+    if (kept->curlen >= 0) subject->ops->assign(kept, subject);
 }
 
 // limited: apply(subject, times); otherwise as the expression's flags say.
@@ -46,17 +46,33 @@ int32_t apply(PatsubsInstance* instance, uint8_t* status, _HX3String* subject, _
         }
         text = scratch;
     }
+    _HX3String kept;
+    bool keeping = !hx3::ownsContext(subject->ctx ? subject->ctx->gcb : nullptr);
+    if (keeping && !keepAside(instance, subject, &kept)) {
+        report(instance, Via::Report, kNotCopied);
+        return static_cast<int32_t>(fail(instance, status));
+    }
     int32_t r = limited ? regex->vt->applyTimes(regex, text, times) : regex->vt->apply(regex, text, 0);
     if (r >= 0) {
         fixUp(text);
         // Nothing replaced: the subject stays as it is.
-        if (text == scratch && r > 0 && !copyBack(instance, scratch, subject)) {
+        if (text == scratch && r > 0 && copyFromScratch(scratch, subject) != 0) {
+            if (keeping) {
+                giveBack(&kept, subject);
+                kept.ops->release(&kept, 0);
+            }
             report(instance, Via::Report, kNotCopied);
             return static_cast<int32_t>(fail(instance, status));
         }
+        if (keeping) kept.ops->release(&kept, 0);
         return r;
     }
-    // The engine writes nothing when it fails, so the subject keeps its value.
+    // The engine writes the subject only when it succeeds; a failed growth
+    // of its buffer on the way is the one change it can leave behind.
+    if (keeping) {
+        if (subject->curlen < 0) giveBack(&kept, subject);
+        kept.ops->release(&kept, 0);
+    }
     reportEngineCode(subs::kPackage, instance, r);
     return static_cast<int32_t>(fail(instance, status));
 }

@@ -5,6 +5,7 @@ namespace zrtest {
 namespace {
 
 using zrhost::Session;
+using namespace std::string_literals;
 
 TEST_F(FindTest, WithoutAnExpressionNothingIsUsable) {
     ASSERT_EQ(construct(), 0u);
@@ -185,30 +186,39 @@ TEST_F(FindTest, AdaptiveResultsOfAThirdEncodingKeepTheirEncoding) {
 }
 
 // The engine writes an adaptive result straight when it is in the engine's
-// encoding; the result is then finished as a result of fixed encoding is: a
-// fixed one padded, a varying one cut to the characters it declares (a UTF-8
-// value declares a character for every four bytes), and valid either way.
+// encoding, and through the scratch in any other; the result is then finished
+// as a result of fixed encoding is: a fixed one padded in its own encoding, a
+// varying one cut to the characters it declares (a UTF-8 value declares a
+// character for every four bytes, a Shift_JIS one for every two), and valid
+// either way.
 TEST_F(FindTest, AdaptiveResultsTheEngineWroteAreFinished) {
     ASSERT_EQ(construct("/a(b)/"), 0u);
     ASSERT_EQ(match(text("xab")), 2);
     struct Case {
+        int32_t cei;
         int32_t group;
         int64_t maxlen;
         bool fixed;
         std::string result;
     };
     const Case cases[] = {
-        {0, 40, true, "ab" + std::string(8, ' ')},
-        {0, 4, false, "a"},
-        {1, 12, true, "b  "},
-        {1, 40, false, "b"},
+        {20, 0, 40, true, "ab" + std::string(8, ' ')},
+        {20, 0, 4, false, "a"},
+        {20, 1, 12, true, "b  "},
+        {20, 1, 40, false, "b"},
+        {30, 0, 5, true, "ab   "},
+        {25, 0, 8, true, "a\0b\0 \0 \0"s},
+        {25, 1, 6, true, "b\0 \0 \0"s},
+        {25, 0, 2, false, "a\0"s},
+        {120, 1, 4, true, "b "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.maxlen);
-        _HX3String* plain = null(20, c.maxlen, c.fixed);
-        _HX3String* adaptiveResult = adaptive("", 20, c.maxlen, c.fixed);
+        SCOPED_TRACE(std::to_string(c.cei) + "/" + std::to_string(c.maxlen));
+        _HX3String* plain = null(c.cei, c.maxlen, c.fixed);
+        _HX3String* adaptiveResult = adaptive("", c.cei, c.maxlen, c.fixed);
         for (_HX3String* s : {plain, adaptiveResult}) {
             EXPECT_EQ(getGroup(s, c.group), c.group == 0 ? 2 : 1);
+            EXPECT_EQ(s->cei, c.cei);
             EXPECT_EQ(Session::bytesOf(s), c.result);
             EXPECT_EQ(s->ops->validate(s), 1);
         }
@@ -218,15 +228,26 @@ TEST_F(FindTest, AdaptiveResultsTheEngineWroteAreFinished) {
     EXPECT_TRUE(reports().empty());
 }
 
+// A creator's buffer smaller than the declared length is no limit for the
+// whole match, a group, or a Latin-1 match written without conversion.
 TEST_F(FindTest, ASmallBufferOfTheCreatorIsNoLimit) {
-    ASSERT_EQ(construct("/\\w+/"), 0u);
-    ASSERT_EQ(match(text("abcdef")), 1);
+    ASSERT_EQ(construct("/x(\\w+)/"), 0u);
+    ASSERT_EQ(match(text("xabcdef")), 1);
     for (int32_t cei : {20, 30}) {
         SCOPED_TRACE(cei);
-        _HX3String* result = onBuffer("", cei, 100, 4);
-        EXPECT_EQ(getMatch(result), 6);
-        EXPECT_EQ(Session::bytesOf(result), "abcdef");
+        _HX3String* whole = onBuffer("", cei, 100, 4);
+        EXPECT_EQ(getMatch(whole), 7);
+        EXPECT_EQ(Session::bytesOf(whole), "xabcdef");
+        _HX3String* group = onBuffer("", cei, 100, 4);
+        EXPECT_EQ(getGroup(group, 1), 6);
+        EXPECT_EQ(Session::bytesOf(group), "abcdef");
     }
+    ASSERT_EQ(parse("/x(\xE9+)/", 29), 0);
+    ASSERT_EQ(match(text("x\xE9\xE9\xE9\xE9\xE9\xE9", 29)), 1);
+    ASSERT_EQ(instance->current, instance->regex29);
+    _HX3String* latin = onBuffer("", 29, 100, 4);
+    EXPECT_EQ(getGroup(latin, 1), 6);
+    EXPECT_EQ(Session::bytesOf(latin), "\xE9\xE9\xE9\xE9\xE9\xE9");
     EXPECT_EQ(status, 4);
     EXPECT_TRUE(reports().empty());
 }

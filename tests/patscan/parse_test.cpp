@@ -157,5 +157,36 @@ TEST_F(FindTest, EveryEngineCodeBecomesItsMessage) {
     EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF806}, {"report", 0x927FF80A}, {"report", 0x927FF807}}));
 }
 
+// Where a failed allocation comes back (on a task that does not own the
+// runtime context), a constructor either makes a working instance and answers
+// 0, or answers a failure with the instance torn down: never 0 for an
+// instance that is gone, and nothing leaked either way.
+TEST_F(FindTest, AConstructorUnderAFailingAllocationAnswersWhatItDid) {
+    int succeeded = 0;
+    for (uint64_t nth = 1; nth <= 6; ++nth) {
+        SCOPED_TRACE(nth);
+        if (session.instances().liveInstances() == 0) instance = client->createInstance();
+        ASSERT_NE(instance, nullptr);
+        _HX3String* expression = text("/a(b)/");
+        session.kernel().actAsOtherTask(true);
+        session.kernel().failAllocation(nth);
+        uint32_t answer = client->method<ConstructExpr>(u"patscan", {ZRRK_HX3STRING})(instance, expression);
+        session.kernel().failAllocation(0);
+        session.kernel().actAsOtherTask(false);
+        if (answer != 0) {
+            EXPECT_EQ(session.instances().liveInstances(), 0);
+            continue;
+        }
+        ++succeeded;
+        ASSERT_EQ(session.instances().liveInstances(), 1);
+        EXPECT_EQ(match(text("xab")), 2);
+        _HX3String* group = null();
+        EXPECT_EQ(getGroup(group, 1), 1);
+        EXPECT_EQ(zrhost::Session::bytesOf(group), "b");
+        client->destroyInstance(instance);
+    }
+    EXPECT_GT(succeeded, 0);
+}
+
 }  // namespace
 }  // namespace zrtest

@@ -166,6 +166,8 @@ const AdaptiveCase kAdaptiveCases[] = {
     {"euro into windows-1252", "s/b/\xE2\x82\xAC/", 30, 4, "abcd", 1, "a\x80" "cd"},
     {"into UTF-16", "s/b/\xC3\xA9/g", 25, 8, "a\0b\0b\0d\0"s, 2, "a\0\xE9\0\xE9\0d\0"s},
     {"into Shift_JIS", "s/\xE3\x81\x82/\xE3\x81\x84/", 120, 4, "\x82\xA0z", 1, "\x82\xA2z"},
+    {"cut to the declared length, windows-1252", "s/a/xx/", 30, 4, "abcd", 1, "xxbc"},
+    {"cut before a surrogate pair, UTF-16", "s/b/\xF0\x9F\x98\x80/", 25, 4, "a\0b\0"s, 1, "a\0"s},
 };
 
 TEST_F(ReplaceTest, AnAdaptiveSubjectComesBackInItsOwnEncoding) {
@@ -237,6 +239,87 @@ TEST_F(ReplaceTest, AFailedCopyBackKeepsTheSubject) {
     EXPECT_EQ(varying->cei, 29);
     EXPECT_EQ(Session::bytesOf(fixed), "abc  ");
     EXPECT_EQ(reports(), (decltype(reports()){{"report", 0x927FF810}, {"report", 0x927FF810}}));
+}
+
+// On a task that does not own the runtime context a failed allocation comes
+// back instead of ending the program. Whichever allocation fails, apply
+// either rewrites the subject or fails and leaves it as it was: in place on a
+// creator's small buffer and on a block of the value's own, through the
+// scratch, and once or a number of times.
+TEST_F(ReplaceTest, AFailedAllocationOnAnotherTaskKeepsTheSubject) {
+    ASSERT_EQ(construct("s/b/bbbbbbbb/"), 0u);
+    struct Case {
+        const char* name;
+        int32_t cei;
+        bool onCreatorBuffer;
+        bool times;
+    };
+    const Case cases[] = {
+        {"in place, creator's buffer", 20, true, false},
+        {"in place, own block", 20, false, false},
+        {"in place, own block, times", 20, false, true},
+        {"through the scratch", 30, false, false},
+        {"through the scratch, creator's buffer, times", 30, true, true},
+    };
+    for (const Case& c : cases) {
+        for (uint64_t nth = 1; nth <= 4; ++nth) {
+            SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(nth));
+            _HX3String* subject = c.onCreatorBuffer ? onBuffer("ab", c.cei, 100, 4) : text("ab", c.cei, 100);
+            clearReports();
+            session.kernel().actAsOtherTask(true);
+            session.kernel().failAllocation(nth);
+            int32_t r = c.times ? apply(subject, 1) : apply(subject);
+            session.kernel().failAllocation(0);
+            session.kernel().actAsOtherTask(false);
+            if (r == 1) {
+                EXPECT_EQ(status, 4);
+                EXPECT_EQ(Session::bytesOf(subject), "abbbbbbbb");
+            } else {
+                EXPECT_EQ(r, 0);
+                EXPECT_EQ(status, failStatus());
+                EXPECT_FALSE(reports().empty());
+                ASSERT_GE(subject->curlen, 0) << "the subject lost its value";
+                EXPECT_EQ(Session::bytesOf(subject), "ab");
+            }
+            EXPECT_EQ(subject->cei, c.cei);
+            EXPECT_EQ(subject->ops->validate(subject), 1);
+        }
+    }
+}
+
+// Substitutions as Perl makes them (tools/perl/subst_reference.pl), on a
+// subject rewritten in place and on one in UTF-16 rewritten through the
+// scratch string.
+struct PerlCase {
+    const char* expression;
+    const char* subject;
+    int32_t times;  // -2: apply(subject)
+    const char* result;
+    int32_t replaced;
+};
+
+const PerlCase kPerlCases[] = {
+#include "subst_reference.inc"
+};
+
+TEST_F(ReplaceTest, SubstitutionsAgreeWithPerl) {
+    ASSERT_EQ(construct(), 0u);
+    for (const PerlCase& c : kPerlCases) {
+        SCOPED_TRACE(std::string(c.expression) + " on " + c.subject);
+        ASSERT_EQ(parse(c.expression), 0);
+        for (int32_t cei : {20, 25}) {
+            SCOPED_TRACE(cei);
+            _HX3String* subject = null(cei);
+            ASSERT_EQ(subject->ops->transcode(text(c.subject), cei, subject), 0u);
+            EXPECT_EQ(c.times == -2 ? apply(subject) : apply(subject, c.times), c.replaced);
+            EXPECT_EQ(status, 4);
+            EXPECT_EQ(subject->cei, cei);
+            _HX3String* back = null();
+            ASSERT_EQ(back->ops->transcode(subject, 20, back), 0u);
+            EXPECT_EQ(Session::bytesOf(back), c.result);
+        }
+    }
+    EXPECT_TRUE(reports().empty());
 }
 
 }  // namespace
