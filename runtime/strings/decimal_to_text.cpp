@@ -5,6 +5,7 @@
 
 #include "hx3/decimal.h"
 #include "strings/decimal_internal.h"
+#include "strings/descriptor_core.h"
 #include "strings/diagnostics.h"
 
 namespace hx3::dec {
@@ -121,6 +122,33 @@ extern "C" ZRHXC_STRING* zrhxNStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGcb* g
     return assignNational(zrhx, gcb, status, precision, scale, value, indicator, target);
 }
 
+namespace {
+
+// The national text of a decimal goes into a character target only whole: a
+// cut would leave another number there. A text longer than the target
+// declares fails as a text longer than the room given does, and leaves the
+// target missing.
+ZRHXC_CHARSTRING* assignWhole(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t precision, int32_t scale,
+                              const ZRHXC_STRING* text, ZRHXC_CHARSTRING* target) {
+    zrNls* nls = hx3::desc::nlsOf(zrhx);
+    int64_t bytes = 0;
+    if (text->curlen > 0 && nls &&
+        nls->vt->byteEstimate(nls, 25, text->s, text->curlen * static_cast<int64_t>(sizeof(char16_t)),
+                              static_cast<int32_t>(target->cei), &bytes) == 0 &&
+        bytes > target->maxlen) {
+        if (gcb) {
+            if (precision > 0)
+                hx3::report(gcb, kMsgToTextFailed, static_cast<int64_t>(precision), static_cast<int64_t>(scale));
+            else
+                hx3::report(gcb, kMsgToTextFailedNoPS);
+        }
+        return zrhxCStrSetMissing(zrhx, target);
+    }
+    return zrhxCStrAssignNStr(gcb, zrhx, text, target);
+}
+
+}  // namespace
+
 extern "C" ZRHXC_CHARSTRING* zrhxCStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGcb* gcb, int32_t precision,
                                                    int32_t scale, const zrhxDecimal* value,
                                                    zrhxIndicator indicator, ZRHXC_CHARSTRING* target) {
@@ -129,7 +157,7 @@ extern "C" ZRHXC_CHARSTRING* zrhxCStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGc
     auto* work = gcb && gcb->instance ? static_cast<ZRHXC_STRING*>(gcb->instance->workNStr) : nullptr;
     if (work) {
         assignNational(zrhx, gcb, status, precision, scale, value, indicator, work);
-        return zrhxCStrAssignNStr(gcb, zrhx, work, target);
+        return assignWhole(zrhx, gcb, precision, scale, work, target);
     }
     // Without a work descriptor the text is made in a fixed one of its own.
     if (indicator == ZRHX_IND_NULL) return zrhxCStrSetMissing(zrhx, target);
@@ -141,5 +169,5 @@ extern "C" ZRHXC_CHARSTRING* zrhxCStrAssignDecimal(zrhxGlobalBlock* zrhx, zrhxGc
     own.zrhx = zrhx;
     own.gcb = gcb;
     assignNational(zrhx, gcb, status, precision, scale, value, indicator, &own);
-    return zrhxCStrAssignNStr(gcb, zrhx, &own, target);
+    return assignWhole(zrhx, gcb, precision, scale, &own, target);
 }

@@ -275,3 +275,54 @@ TEST_F(DecimalTest, BrokenReporterChainEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A decimal's text goes into a character descriptor whole or not at all: a
+// cut would leave another number in the target.
+struct CharacterFitCase {
+    const char* name;
+    uint32_t cei;
+    int64_t maxlen;
+    bool varying;
+    bool withWork;
+    int32_t precision;
+    int32_t scale;
+    std::string bytes;  // empty: the target is missing
+    std::vector<uint32_t> codes;
+};
+
+class DecimalIntoCharacter : public DecimalTest, public ::testing::WithParamInterface<CharacterFitCase> {};
+
+TEST_P(DecimalIntoCharacter, TextIsNeverCutIntoAnotherNumber) {
+    const CharacterFitCase& c = GetParam();
+    if (!c.withWork) program->instance()->workNStr = nullptr;
+    zrhxDecimal d = dec(u"12345.5");
+    ZRHXC_CHARSTRING& target = character(c.cei, c.maxlen, c.varying);
+    zrhxCStrAssignDecimal(zrhx(), gcb(), c.precision, c.scale, &d, 0, &target);
+    if (c.bytes.empty()) {
+        if (c.varying)
+            EXPECT_EQ(target.curlen, -1);
+        else
+            EXPECT_EQ(bytesOf(target), std::string(static_cast<size_t>(c.maxlen), ' '));
+    } else {
+        EXPECT_EQ(bytesOf(target), c.bytes);
+    }
+    EXPECT_EQ(codes(), c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalIntoCharacter,
+    ::testing::Values(
+        CharacterFitCase{"FitsExactly", 20, 7, true, true, 0, 0, "12345.5", {}},
+        CharacterFitCase{"OneByteShort", 20, 6, true, true, 0, 0, "", {0x817FF241}},
+        CharacterFitCase{"OneByteShortWithPrecision", 20, 6, true, true, 7, 1, "", {0x817FF240}},
+        CharacterFitCase{"OneByteShortWithoutWork", 20, 6, true, false, 0, 0, "", {0x817FF241}},
+        CharacterFitCase{"FixedOneByteShort", 30, 6, false, true, 0, 0, "", {0x817FF241}},
+        CharacterFitCase{"FixedRoomToSpare", 30, 9, false, true, 0, 0, "12345.5", {}},
+        CharacterFitCase{"Utf16TwoBytesEach", 25, 13, true, true, 0, 0, "", {0x817FF241}},
+        CharacterFitCase{"Utf16Fits", 25, 14, true, true, 0, 0,
+                         std::string("1\0" "2\0" "3\0" "4\0" "5\0" ".\0" "5\0", 14), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
