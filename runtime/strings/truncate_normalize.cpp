@@ -90,9 +90,10 @@ extern "C" uint32_t HX3StrNormalizeLength(_HX3String* str) {
     return 0;
 }
 
+// A measurement: the value, its cached facts and an open stream stay as
+// they are.
 extern "C" uint32_t HX3StrByteEstimate(_HX3String* str, int32_t targetCei, int64_t* bytes) {
     using namespace hx3;
-    str->flags &= ~HX3STR_CACHED_FACTS;
     zrNls* nls = str->ctx ? str->ctx->nls : nullptr;
     if (!nls) return kStatusUnavailable;
     int64_t estimate = 0;
