@@ -96,30 +96,6 @@ Plan takePlan(FuzzedDataProvider& in) {
 
 using Run = StringsRun<Plan>;
 
-// The value of a string, for the calls that must keep it.
-struct Value {
-    std::array<uint8_t, 256> bytes;
-    int64_t length;
-    int32_t cei;
-    bool kept;
-
-    static Value of(const _HX3String* str) {
-        Value v{};
-        v.length = str->curlen;
-        v.cei = str->cei;
-        v.kept = str->curlen <= static_cast<int64_t>(v.bytes.size());
-        if (v.kept && str->curlen > 0) std::memcpy(v.bytes.data(), str->s, static_cast<size_t>(str->curlen));
-        return v;
-    }
-    bool same(const _HX3String* str) const {
-        if (!kept || str->curlen != length || str->cei != cei) return !kept;
-        return length <= 0 || std::memcmp(bytes.data(), str->s, static_cast<size_t>(length)) == 0;
-    }
-    bool sameBytes(const void* data, int64_t n) const {
-        return kept && length == n && (n <= 0 || std::memcmp(bytes.data(), data, static_cast<size_t>(n)) == 0);
-    }
-};
-
 template <typename D>
 D descriptor(Platform& p, const Step& step, void* data, int64_t units) {
     D d{};
@@ -242,15 +218,7 @@ void runPlan(Run& run, Platform& p) {
         return;
     }
     const Plan& plan = *run.plan;
-    s.program().globalBlock()->transcodePolicy = plan.policy;
-    s.kernel().actAsOtherTask(plan.otherTask);
-    trace("policy, failing allocation", plan.policy, plan.failNth);
-    if (plan.failNth) s.kernel().failAllocation(plan.failNth);
-    failingAllocation() = plan.failNth != 0;
-    for (const StringPlan& str : plan.strings) {
-        trace("string", str);
-        run.strings->make(str);
-    }
+    startStrings(s, plan, *run.strings);
     for (const Step& step : plan.steps) runStep(run, p, step);
 }
 

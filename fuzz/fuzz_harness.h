@@ -178,7 +178,8 @@ inline void dump(const char* what, const _HX3String* str) {
     std::fprintf(stderr, "fuzz: %s: cei %d maxlen %lld curlen %lld alloclen %lld flags %#x bytes [", what, str->cei,
                  static_cast<long long>(str->maxlen), static_cast<long long>(str->curlen),
                  static_cast<long long>(str->alloclen), str->flags);
-    for (int64_t i = 0; i < str->curlen && i < 64 && str->s; ++i) std::fprintf(stderr, "%02x", str->s[i]);
+    for (int64_t i = 0; i < str->curlen && i < str->alloclen && i < 64 && str->s; ++i)
+        std::fprintf(stderr, "%02x", str->s[i]);
     std::fprintf(stderr, "]\n");
 }
 
@@ -258,6 +259,50 @@ private:
     std::array<bool, kMax> checked_{};
     size_t count_ = 0;
 };
+
+// The value of a string, for the calls that must keep it: its bytes, its
+// encoding and whether its stream is open.
+struct Value {
+    std::array<uint8_t, 256> bytes{};
+    int64_t length = 0;
+    int32_t cei = 0;
+    uint32_t stream = 0;
+    bool kept = false;
+
+    static Value of(const _HX3String* str) {
+        Value v;
+        v.length = str->curlen;
+        v.cei = str->cei;
+        v.stream = str->flags & HX3STR_STREAMING;
+        v.kept = str->curlen <= static_cast<int64_t>(v.bytes.size());
+        if (v.kept && str->curlen > 0) std::memcpy(v.bytes.data(), str->s, static_cast<size_t>(str->curlen));
+        return v;
+    }
+    bool same(const _HX3String* str) const {
+        if ((str->flags & HX3STR_STREAMING) != stream) return false;
+        if (!kept) return true;
+        if (str->curlen != length || str->cei != cei) return false;
+        return length <= 0 || std::memcmp(bytes.data(), str->s, static_cast<size_t>(length)) == 0;
+    }
+    bool sameBytes(const void* data, int64_t n) const {
+        return kept && length == n && (n <= 0 || std::memcmp(bytes.data(), data, static_cast<size_t>(n)) == 0);
+    }
+};
+
+// Starts a plan of string values after its recovery point is set: its
+// transcoding policy, its task, its failing allocation, then its strings.
+template <typename Plan>
+void startStrings(zrhost::Session& s, const Plan& plan, Strings& strings) {
+    s.program().globalBlock()->transcodePolicy = plan.policy;
+    s.kernel().actAsOtherTask(plan.otherTask);
+    trace("policy, failing allocation", plan.policy, plan.failNth);
+    if (plan.failNth) s.kernel().failAllocation(plan.failNth);
+    failingAllocation() = plan.failNth != 0;
+    for (const StringPlan& str : plan.strings) {
+        trace("string", str);
+        strings.make(str);
+    }
+}
 
 // Ends an input: nothing fails any more and a fatal exit from here on is a
 // fault. A fatal exit ends the program part-way through an operation: what

@@ -318,6 +318,123 @@ def assign_seeds():
     return seeds
 
 
+# The string operations program.
+S_OPS = ["validate", "change_cei", "set_missing", "assign_double", "assign_int64", "assign_date", "to_double",
+         "to_int64", "assign", "transcode", "cat", "cat_strip", "repeat", "reserve", "blank_pad", "truncate",
+         "max_bytes_per_char", "normalize", "byte_estimate", "assign_bytes", "assign_wide", "to_bytes", "to_wide",
+         "num_chars", "trim_len", "trim_num_chars", "substr", "replace_substr", "compare", "like", "equal", "strip",
+         "justify", "justify_in_place", "lower", "upper", "reverse", "stream_begin", "stream_append", "stream_end",
+         "leftover"]
+# The operations a record whose fields disagree is handed to.
+L_VALIDATE, L_NORMALIZE, L_TRUNCATE, L_BLANK_PAD, L_SET_MISSING = range(5)
+# How a leftover step sets curlen: a small odd value, past the value, past
+# the buffer, past the declared length (each plus n units).
+C_ODD, C_PAST_VALUE, C_PAST_BUFFER, C_PAST_DECLARED = range(4)
+
+
+def strings_setup(s, strings, policy=0, fail_nth=None, other_task=False):
+    s.setup(policy=policy, with_expression=False, fail_nth=fail_nth, fail_limit=60, other_task=other_task)
+    s.rng(len(strings), 1, 4)
+    for st in strings:
+        s.string(limit=24, **st)
+
+
+def strings_step(s, op, target=0, a=0, b=0, n1=0, n2=0, flags=0, cei=20, text=b""):
+    s.rng(S_OPS.index(op), 0, len(S_OPS) - 1)
+    for v in (target, a, b, n1, n2, flags):
+        s.u8(v)
+    s.encoding(cei)
+    s.rng(len(text), 0, 24)
+    s.data(text)
+
+
+def leftover_step(s, target, first, second, curlen=C_PAST_BUFFER, units=0, less_buffer=False, declared=None,
+                  toggle_kind=False, toggle_ansi=False):
+    """A record made to disagree, then handed to `first` and `second`."""
+    flags = (first << 5) | (1 if less_buffer else 0) | (2 if declared is not None else 0)
+    flags |= (4 if toggle_kind else 0) | (8 if toggle_ansi else 0)
+    # n2 names the second operation (n2 % 5) and the declared length in
+    # units past the value ((n2 >> 3) % 24).
+    n2 = next(v for v in range(256) if v % 5 == second and (declared is None or (v >> 3) % 24 == declared))
+    strings_step(s, "leftover", target=target, n1=(curlen << 6) | units, n2=n2, flags=flags)
+
+
+def strings_seeds():
+    seeds = {}
+
+    # A UTF-8 and an EUC-JP VARCHAR of 40 bytes holding 10 and 14 bytes in
+    # buffers of 20 and 28, with curlen set 10 units past the buffer.
+    s = Seed()
+    strings_setup(s, [dict(text=b"abcdefghij", maxlen=40), dict(text="日本語テキスト".encode(), cei=121, maxlen=40),
+                      dict(text="ab".encode(), cei=121, fixed=True, maxlen=12)])
+    leftover_step(s, 0, L_NORMALIZE, L_TRUNCATE, C_PAST_BUFFER, 10)
+    leftover_step(s, 1, L_TRUNCATE, L_VALIDATE, C_PAST_BUFFER, 10)
+    leftover_step(s, 1, L_NORMALIZE, L_BLANK_PAD, C_PAST_DECLARED, 3)
+    leftover_step(s, 2, L_TRUNCATE, L_SET_MISSING, C_ODD, 2)
+    leftover_step(s, 2, L_BLANK_PAD, L_VALIDATE, C_PAST_VALUE, 5, toggle_ansi=True)
+    leftover_step(s, 0, L_VALIDATE, L_NORMALIZE, C_ODD, 0, less_buffer=True, toggle_kind=True)
+    seeds["disagreeing_records"] = s
+
+    s = Seed()
+    strings_setup(s, [dict(text=b"Hello World", cei=29), dict(text=b"ab", fixed=True, maxlen=16),
+                      dict(text="x€y".encode(), cei=25, maxlen=40), dict(text=b"  12 ", adaptive=True)])
+    for op, target, a, b, n1, n2, flags, cei, text in [
+            ("num_chars", 0, 0, 0, 0, 0, 0, 20, b""), ("to_bytes", 2, 0, 0, 1, 0, 0, 20, b""),
+            ("to_wide", 2, 0, 0, 1, 0, 0, 20, b""), ("compare", 0, 2, 0, 0, 0, 1, 20, b""),
+            ("like", 0, 3, 1, 0, 0, 0x10, 20, b""), ("equal", 1, 2, 0, 0, 0, 0, 20, b""),
+            ("cat", 1, 0, 2, 0, 0, 0, 20, b""), ("cat_strip", 3, 0, 3, 0, 0, 0, 20, b""),
+            ("repeat", 2, 1, 0, 3, 0, 0, 20, b""), ("substr", 1, 0, 0, 2, 4, 0, 20, b""),
+            ("replace_substr", 2, 1, 0, 2, 1, 0, 20, b""), ("strip", 1, 3, 0, 3, 0, 0, 20, b""),
+            ("justify", 0, 3, 0, 1, 0, 0, 20, b""), ("justify_in_place", 3, 0, 0, 2, 0, 0, 20, b""),
+            ("lower", 0, 0, 0, 0, 0, 0, 20, b""), ("upper", 2, 0, 0, 0, 0, 0, 20, b""),
+            ("reverse", 1, 2, 0, 0, 0, 0, 20, b""), ("to_int64", 3, 0, 0, 0, 0, 0, 20, b""),
+            ("to_double", 3, 0, 0, 0, 0, 0, 20, b""), ("assign_double", 1, 0, 0, 3, 2, 0, 20, b""),
+            ("assign_int64", 0, 0, 0, 7, 40, 0, 20, b""), ("assign_date", 2, 0, 0, 50, 5, 9, 20, b""),
+            ("trim_len", 1, 0, 0, 0, 0, 0, 20, b""), ("trim_num_chars", 1, 0, 0, 0, 0, 0, 20, b""),
+            ("byte_estimate", 2, 0, 0, 0, 0, 0, 121, b""), ("max_bytes_per_char", 2, 0, 0, 0, 0, 0, 20, b""),
+            ("change_cei", 3, 0, 0, 0, 0, 0, 121, b""), ("transcode", 3, 0, 0, 0, 0, 0, 30, b""),
+            ("assign", 0, 2, 0, 0, 0, 0, 20, b""), ("assign_bytes", 2, 0, 0, 0, 0, 0, 121, "日本".encode()),
+            ("assign_wide", 1, 0, 0, 0, 0, 0, 20, "ü€".encode()), ("reserve", 0, 0, 0, 30, 0, 0x10, 20, b""),
+            ("blank_pad", 1, 0, 0, 0, 0, 0, 20, b""), ("truncate", 2, 0, 0, 0, 0, 0, 20, b""),
+            ("normalize", 1, 0, 0, 0, 0, 0, 20, b""), ("set_missing", 1, 0, 0, 0, 0, 0, 20, b""),
+            ("validate", 0, 0, 0, 0, 0, 0, 20, b"")]:
+        strings_step(s, op, target, a, b, n1, n2, flags, cei, text)
+    seeds["every_slot"] = s
+
+    # Reading a value out and copying it while its stream is open.
+    s = Seed()
+    strings_setup(s, [dict(text=b"", cei=29, maxlen=16), dict(text=b"")], policy=1)
+    strings_step(s, "stream_begin", 0)
+    strings_step(s, "stream_append", 0, cei=29, text=b"ab")
+    strings_step(s, "to_bytes", 0, n1=1)
+    strings_step(s, "num_chars", 0)
+    strings_step(s, "compare", 1, a=0)
+    strings_step(s, "assign", 1, a=0)
+    strings_step(s, "stream_append", 0, cei=20, text="cd€".encode())
+    strings_step(s, "stream_end", 0)
+    seeds["stream"] = s
+
+    # A replacement that takes more units in UTF-16 than it has characters.
+    s = Seed()
+    strings_setup(s, [dict(text=b"abcd", cei=25, maxlen=16), dict(text=b"abcd", cei=25, fixed=True, maxlen=16),
+                      dict(text="😀".encode())])
+    strings_step(s, "replace_substr", 0, a=2, n1=2, n2=1)
+    strings_step(s, "replace_substr", 1, a=2, n1=2, n2=2)
+    strings_step(s, "replace_substr", 0, a=2, n1=1, n2=244)
+    seeds["replace_wider"] = s
+
+    s = Seed()
+    strings_setup(s, [dict(text="zähler".encode(), cei=29, maxlen=20), dict(text=b"x", cei=122, fixed=True,
+                                                                              maxlen=12)],
+                  fail_nth=4, other_task=True)
+    strings_step(s, "cat", 1, a=0, b=1)
+    strings_step(s, "repeat", 0, a=0, n1=4)
+    strings_step(s, "assign_bytes", 1, cei=20, text="中文字符".encode())
+    leftover_step(s, 1, L_NORMALIZE, L_SET_MISSING, C_PAST_DECLARED, 4, declared=16)
+    seeds["failing_allocation_other_task"] = s
+    return seeds
+
+
 def write(corpus, name, seeds):
     folder = os.path.join(corpus, name)
     os.makedirs(folder, exist_ok=True)
@@ -411,6 +528,7 @@ def main():
     write(corpus, "replace", replace_seeds())
     write(corpus, "assign", assign_seeds())
     write(corpus, "encodings", encodings_seeds())
+    write(corpus, "strings", strings_seeds())
 
 
 if __name__ == "__main__":

@@ -120,7 +120,7 @@ int64_t iteratorLength(const zrnlsCharIterator* it) {
 // of the text; past the end they are -9 and 0. Answers the new offset, or
 // -99 when the move cannot be made (an unknown origin, a move before the
 // start, an offset outside the text, a text beyond 2^31 bytes).
-int32_t smCharIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int64_t count, uint32_t) {
+int32_t smCharIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int32_t count, uint32_t) {
     StringManager* m = self(sm);
     if (auto injected = m->state->faults.enter("zrnlsCharIter")) return static_cast<int32_t>(*injected);
     if (!it) return ZRNLS_ITER_FAILED;
@@ -142,7 +142,7 @@ int32_t smCharIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int64_t c
     } else {
         return ZRNLS_ITER_FAILED;
     }
-    if (count < 0 && count < -from) return ZRNLS_ITER_FAILED;
+    if (count < 0 && int64_t{count} < -from) return ZRNLS_ITER_FAILED;
     it->length2 = total;
     if (count >= characters - from) {
         it->offset = ZRNLS_ITER_END;

@@ -95,7 +95,7 @@ struct zrnlsSMVt {
     // 0, or ZRNLS_S_TRUNCATED when cut (at a character boundary) at the capacity.
     uint32_t (*move)(zrnlsSM* sm, const void* source, int64_t bytes, void* destination,
                      int64_t capacity, int64_t* written, uint32_t check);
-    int32_t (*charIter)(zrnlsSM* sm, zrnlsCharIterator* iterator, int32_t origin, int64_t count,
+    int32_t (*charIter)(zrnlsSM* sm, zrnlsCharIterator* iterator, int32_t origin, int32_t count,
                         uint32_t reserved);
     int64_t (*charsBytes)(zrnlsSM* sm, zrnlsCharIterator* iterator, int64_t n, uint32_t reserved);
     // Byte length without trailing blanks (mode 1: trailing white space).

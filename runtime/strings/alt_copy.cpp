@@ -2,6 +2,14 @@
 #include "strings/assign.h"
 #include "strings/string_ops_internal.h"
 
+namespace {
+
+// The transcoding error of the runtime: a status that no status check
+// takes for success.
+constexpr uint32_t kCopyCut = 0x817FF382;
+
+}  // namespace
+
 extern "C" uint32_t HX3StrMakeAltCopy(_HX3String* str) {
     str->flags &= ~(HX3STR_CHARCNT | HX3STR_ALTVALID);
     if (str->curlen <= 0) {
@@ -33,8 +41,12 @@ extern "C" uint32_t HX3StrMakeAltCopy(_HX3String* str) {
     zrnlsTranscodeRequest request{};
     int64_t written = 0;
     status = profile->vt->transcode(profile, str->s, str->curlen, str->altData, str->altAlloc, &written, &request);
-    // A cut copy is no copy of the value.
-    if (status == hx3::kCutStatus || (status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT))) return hx3::kCutStatus;
+    // A cut copy is no copy of the value: the operation that wanted it
+    // fails as a transcoding error, reported as the policy says.
+    if (status == hx3::kCutStatus || (status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT))) {
+        uint32_t result = HX3StrCheckStatus(str->ctx, ZRNLS_S_SUBSTITUTED, "zrnlsTranscodeByTP");
+        return result ? result : kCopyCut;
+    }
     status = hx3::judgeTranscoding(str->ctx, status, request);
     if (status) return status;
     str->altLength = written;

@@ -7,9 +7,17 @@ namespace {
 constexpr zrhxIndicator kIndicatorNull = -1;
 constexpr zrhxIndicator kIndicatorCompared = 4;
 
-}  // namespace
-
 using namespace hx3::desc;
+
+// 0 when the rest holds blanks only, else the sign of its first other unit
+// against U+0020.
+int32_t restAgainstBlanks(const char16_t* rest, int64_t n) {
+    const int64_t blanks = leadingBlanks(rest, n, kWideBlank);
+    if (blanks == n) return 0;
+    return rest[blanks] < kWideBlank ? -1 : 1;
+}
+
+}  // namespace
 
 extern "C" int32_t zrhxNStrCompare(const ZRHXC_STRING* a, const ZRHXC_STRING* b, zrhxIndicator* indicator) {
     if (isNull(a) || isNull(b)) {
@@ -22,10 +30,11 @@ extern "C" int32_t zrhxNStrCompare(const ZRHXC_STRING* a, const ZRHXC_STRING* b,
     const int64_t common = lengthA < lengthB ? lengthA : lengthB;
     for (int64_t i = 0; i < common; ++i)
         if (a->s[i] != b->s[i]) return a->s[i] < b->s[i] ? -1 : 1;
-    // The rest of the longer operand decides: blanks only are equal to the
-    // padding of the shorter, anything else makes the longer one greater.
-    if (lengthA > lengthB) return leadingBlanks(a->s + common, lengthA - common, kWideBlank) == lengthA - common ? 0 : 1;
-    if (lengthB > lengthA) return leadingBlanks(b->s + common, lengthB - common, kWideBlank) == lengthB - common ? 0 : -1;
+    // The shorter operand is padded with blanks: the longer one's first unit
+    // after the common part that is not a blank decides against U+0020, in
+    // the same order as the units (blanks only are equal).
+    if (lengthA > lengthB) return restAgainstBlanks(a->s + common, lengthA - common);
+    if (lengthB > lengthA) return -restAgainstBlanks(b->s + common, lengthB - common);
     return 0;
 }
 

@@ -17,24 +17,26 @@ uint32_t templateOf(const HX3StringContext* context, const zrnlsEncodingProps* p
     return flags;
 }
 
-// Stores the entry when it is still empty; true when this call stored it.
-// The properties are stored last, with release, so that a reader that sees
-// them sees the whole entry.
-bool publish(HX3StringContext* context, HX3EncodingEntry* entry, const zrnlsEncodingProps* props, zrnlsSM* sm) {
+// Stores the entry when it is still empty; *stored tells whether this call
+// stored it. The properties are stored last, with release, so that a reader
+// that sees them sees the whole entry. Returns 0, or the status of a lock
+// that could not be taken (nothing is stored then).
+uint32_t publish(HX3StringContext* context, HX3EncodingEntry* entry, const zrnlsEncodingProps* props, zrnlsSM* sm,
+                 bool* stored) {
     const HX3StringOps* ops = props->maxBytesPerChar == 1 ? &HX3StringOpsSBCS : &HX3StringOpsMBCS;
     uint32_t flagTemplate = templateOf(context, props);
+    *stored = false;
     if (context->lock) {
-        bool stored = false;
-        zrLockAcquire(context->lock, 1, 1);
+        if (uint32_t status = zrLockAcquire(context->lock, 1, 1)) return status;
         if (!__atomic_load_n(&entry->props, __ATOMIC_ACQUIRE) || !entry->sm) {
             entry->sm = sm;
             entry->ops = ops;
             entry->flagTemplate = flagTemplate;
             __atomic_store_n(&entry->props, props, __ATOMIC_RELEASE);
-            stored = true;
+            *stored = true;
         }
         zrLockRelease(context->lock);
-        return stored;
+        return 0;
     }
     // Without a lock the entry is claimed first (through its spare word), so
     // that two publishers never both believe they won.
@@ -44,11 +46,12 @@ bool publish(HX3StringContext* context, HX3EncodingEntry* entry, const zrnlsEnco
         entry->ops = ops;
         entry->flagTemplate = flagTemplate;
         __atomic_store_n(&entry->props, props, __ATOMIC_RELEASE);
-        return true;
+        *stored = true;
+        return 0;
     }
     // Another thread is completing the entry: wait for its last store.
     while (!__atomic_load_n(&entry->props, __ATOMIC_ACQUIRE)) sched_yield();
-    return false;
+    return 0;
 }
 
 }  // namespace
@@ -104,6 +107,15 @@ extern "C" uint32_t HX3StringContextGetSMH(HX3StringContext* context, int32_t ce
         zrRelease(sm);
         return result;
     }
-    if (!publish(context, &context->entries[cei], props, sm)) zrRelease(sm);
+    bool stored = false;
+    status = publish(context, &context->entries[cei], props, sm, &stored);
+    if (!stored) zrRelease(sm);
+    if (status) {
+        // Never on unlocked: the entry stays empty and the lock's status is
+        // the failure (reported after the manager is given back, since the
+        // check may end the program).
+        uint32_t result = HX3StrCheckStatus(context, status, "zrLockAcquire");
+        return result ? result : status;
+    }
     return 0;
 }

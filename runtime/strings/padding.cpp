@@ -103,10 +103,8 @@ extern "C" uint32_t HX3StrSetMissingMBCS(_HX3String* str) {
 extern "C" uint32_t HX3StrBlankPadSBCS(_HX3String* str) {
     using namespace hx3;
     str->flags &= ~HX3STR_CACHED_FACTS;
-    if (str->curlen >= str->maxlen) {
-        str->curlen = str->maxlen;
-        return 0;
-    }
+    clampToReadable(str);
+    if (str->curlen >= str->maxlen) return 0;
     const int64_t from = str->curlen > 0 ? str->curlen : 0;
     if (uint32_t status = ensureFullBuffer(str)) return status;
     if (uint32_t result = blanks(str, str->s + from, str->maxlen - from)) return padFailure(str, result);
@@ -117,6 +115,7 @@ extern "C" uint32_t HX3StrBlankPadSBCS(_HX3String* str) {
 extern "C" uint32_t HX3StrBlankPadMBCS(_HX3String* str) {
     using namespace hx3;
     str->flags &= ~HX3STR_CACHED_FACTS;
+    clampToReadable(str);
     if (uint32_t status = ensureFullBuffer(str)) return status;
     if (str->curlen < 0) str->curlen = 0;
     if (str->cei == HX3_CEI_UTF16) {

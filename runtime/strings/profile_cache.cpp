@@ -39,21 +39,29 @@ extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sou
 
     ProfileOptions options{};
     options.kind = kProfileKind;
-    zrnlsTP* made = context->nls->vt->tpCreate(context->nls, sourceCei, targetCei, &options,
-                                               context->zrhx ? context->zrhx->hostHandle : nullptr);
-    if (!made) return HX3StrCheckStatus(context, kStatusNoProfile, "zrnlsTPCreate");
+    void* hostHandle = context->zrhx ? context->zrhx->hostHandle : nullptr;
+    // A status of the add that the status check clears goes on with a new
+    // profile; a second such status in a row is taken as the failure.
+    for (int attempt = 0;; ++attempt) {
+        zrnlsTP* made = context->nls->vt->tpCreate(context->nls, sourceCei, targetCei, &options, hostHandle);
+        if (!made) return HX3StrCheckStatus(context, kStatusNoProfile, "zrnlsTPCreate");
 
-    uint32_t status = context->tpCache->vt->add(context->tpCache, &made, &key, sizeof key);
-    if (status) {
-        // Another thread may have cached the pair first: take its profile.
-        zrRelease(made);
+        uint32_t status = context->tpCache->vt->add(context->tpCache, &made, &key, sizeof key);
+        if (status == 0) {
+            *profile = made;
+            return 0;
+        }
+        // The profile the cache holds for the pair is the answer: ours, or
+        // that of another thread that cached the pair first.
         if (lookUp(context, key, &found) == 0 && found) {
+            if (found != made) zrRelease(made);
             *profile = found;
             return 0;
         }
+        // Released before the status check, which may end the program.
+        zrRelease(made);
         result = HX3StrCheckStatus(context, status, "zreaaAdd");
-        return result ? result : status;
+        if (result) return result;
+        if (attempt > 0) return status;
     }
-    *profile = made;
-    return 0;
 }

@@ -1,6 +1,7 @@
 // Overwriting a run of characters of a target in place with another string
 // value, fitted to the run's length (slot 40).
 #include "primitives/mem.h"
+#include "primitives/wide_trim.h"
 #include "strings/assign.h"
 #include "strings/char_runs.h"
 #include "strings/substring.h"
@@ -50,6 +51,34 @@ uint32_t blanks(_HX3String* T, uint8_t* at, int64_t bytes, int64_t* padded) {
     return 0;
 }
 
+// The result would not fit the target: refused with a message, never cut.
+uint32_t refuseOverflow(_HX3String* T) {
+    return HX3StrCheckStatus(T->ctx, kStatusBeyondText, "HX3ReplaceSubStr");
+}
+
+// Bytes of a text in T's encoding without its trailing blanks.
+int64_t withoutTrailingBlanks(const _HX3String* T, const uint8_t* text, int64_t bytes) {
+    if (bytes <= 0) return 0;
+    if (T->cei == HX3_CEI_UTF16)
+        return 2 * zrWTrimLen(reinterpret_cast<const char16_t*>(text), bytes / 2, ZR_TRIM_BLANKS);
+    int64_t kept = T->sm->vt->trimLength(T->sm, text, bytes, 0);
+    return kept < 0 ? 0 : kept > bytes ? bytes : kept;
+}
+
+// Bytes that m bytes of the replacement take in the target's encoding.
+uint32_t replacementRoom(_HX3String* T, const uint8_t* p, int64_t m, int32_t c, int64_t* room) {
+    *room = m;
+    zrNls* nls = T->ctx->nls;
+    if (m <= 0 || nls->vt->needTP(nls, c, T->cei, 0) == 0) return 0;
+    int64_t estimate = 0;
+    uint32_t status = nls->vt->byteEstimate(nls, c, p, m, T->cei, &estimate);
+    if (status) {
+        if (uint32_t result = HX3StrCheckStatus(T->ctx, status, "zrnlsByteEstimate")) return result;
+    }
+    *room = estimate > 0 ? estimate : 0;
+    return 0;
+}
+
 // Writes m bytes of the replacement (in encoding c) to `at`, bounded by
 // `capacity`: copied, transcoded or moved.
 uint32_t writeReplacement(_HX3String* T, uint8_t* at, const uint8_t* p, int64_t m, int32_t c, int64_t capacity,
@@ -68,6 +97,9 @@ uint32_t writeReplacement(_HX3String* T, uint8_t* at, const uint8_t* p, int64_t 
         zrnlsTranscodeRequest request{};
         request.options = static_cast<uint32_t>(check) & 1u;
         uint32_t status = profile->vt->transcode(profile, p, m, at, capacity, &done, &request);
+        // The room was planned for the whole replacement: a cut would lose
+        // characters of it.
+        if (status == kCutStatus || (status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT))) return refuseOverflow(T);
         if ((status = judgeTranscoding(T->ctx, status, request))) return status;
     } else {
         if (uint32_t status = HX3StringContextGetSMH(T->ctx, T->cei)) return status;
@@ -120,10 +152,10 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
         }
     }
 
-    // Room for the replacement and its padding.
-    zrNls* nls = T->ctx->nls;
-    int64_t r = m;
-    if (nls->vt->needTP(nls, R->cei, T->cei, 0) != 0) r = u * HX3StrMaxBytesPerChar(T);
+    // Room for the replacement as it is written into the target, and its
+    // padding.
+    int64_t r = 0;
+    if (uint32_t status = replacementRoom(T, R->s + sourceAt, m, R->cei, &r)) return fail(T, status);
     const int64_t o = u < n ? (n - u) * w : 0;
     r += o;
 
@@ -150,7 +182,14 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
     }
     // Never past the buffer, whatever the counts said.
     const int64_t capacity = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
-    if (a + r + tail > capacity) return fail(T, kStatusBeyondText);
+    if (a + r + tail > capacity && !(T->flags & HX3STR_VARYING)) {
+        // The blanks that pad a CHAR value give way to a replacement that
+        // takes more bytes than the run; the finish pads it again.
+        const int64_t kept = withoutTrailingBlanks(T, T->s + a + q, tail);
+        const int64_t room = capacity - a - r;
+        if (kept <= room) tail = kept + (room - kept) / w * w;
+    }
+    if (a + r + tail > capacity) return fail(T, refuseOverflow(T));
 
     if (T->curlen < a) {
         if (uint32_t status = blanks(T, T->s + T->curlen, a - T->curlen, nullptr)) return fail(T, status);

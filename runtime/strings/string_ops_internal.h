@@ -49,6 +49,22 @@ inline bool oneBytePerChar(const _HX3String* str) {
     return props ? props->maxBytesPerChar == 1 : (str->flags & HX3STR_SBCS) != 0;
 }
 
+// Bytes of the value that may be read: never past the buffer, never past
+// the declared length, whatever curlen says.
+inline int64_t readableBytes(const _HX3String* str) {
+    if (!str->s) return 0;
+    int64_t bytes = str->alloclen < str->maxlen ? str->alloclen : str->maxlen;
+    return bytes > 0 ? bytes : 0;
+}
+
+// A length past what may be read is taken as what the buffer holds, in
+// whole units of UTF-16.
+inline void clampToReadable(_HX3String* str) {
+    int64_t readable = readableBytes(str);
+    if (str->cei == HX3_CEI_UTF16) readable &= ~int64_t{1};
+    if (str->curlen > readable) str->curlen = readable;
+}
+
 // A CHAR value writes up to maxlen bytes: makes sure the buffer holds them.
 // On failure the value is null and 0x803FC002 is returned.
 uint32_t ensureFullBuffer(_HX3String* str);

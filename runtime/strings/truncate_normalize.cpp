@@ -38,7 +38,13 @@ uint32_t cutToMaxChars(_HX3String* str) {
 extern "C" uint32_t HX3StrTruncate(_HX3String* str) {
     using namespace hx3;
     str->flags &= ~HX3STR_CACHED_FACTS;
-    if (str->curlen < 0) return 0;  // a null value stays null
+    if (str->curlen < 0) {
+        // Only a value that may be null stays null; any other length below
+        // zero is no value at all and becomes the missing value.
+        if (str->curlen == -1 && (str->flags & HX3STR_NULLABLE)) return 0;
+        return resetToMissing(str);
+    }
+    clampToReadable(str);
     if (str->curlen > 0) {
         const int64_t limit = maxChars(str);
         const bool fits = (oneBytePerChar(str) && str->curlen <= limit) ||
@@ -55,12 +61,12 @@ extern "C" uint32_t HX3StrTruncate(_HX3String* str) {
 extern "C" uint32_t HX3StrNormalizeLength(_HX3String* str) {
     using namespace hx3;
     str->flags &= ~HX3STR_CACHED_FACTS;
-    if (str->curlen >= str->maxlen || str->curlen == kWholeLength)
-        str->curlen = str->maxlen < str->alloclen ? str->maxlen : str->alloclen;
+    if (str->curlen >= str->maxlen || str->curlen == kWholeLength) str->curlen = str->maxlen;
     if (str->curlen < 0) {
         resetToMissing(str);
         return 0;
     }
+    clampToReadable(str);
     const int64_t limit = maxChars(str);
     if (str->curlen > limit) {
         int64_t count = 0;
@@ -84,9 +90,10 @@ extern "C" uint32_t HX3StrNormalizeLength(_HX3String* str) {
     return 0;
 }
 
+// A measurement: the value, its cached facts and an open stream stay as
+// they are.
 extern "C" uint32_t HX3StrByteEstimate(_HX3String* str, int32_t targetCei, int64_t* bytes) {
     using namespace hx3;
-    str->flags &= ~HX3STR_CACHED_FACTS;
     zrNls* nls = str->ctx ? str->ctx->nls : nullptr;
     if (!nls) return kStatusUnavailable;
     int64_t estimate = 0;

@@ -185,13 +185,13 @@ TEST_F(NlsCharIterTest, MovesFromTheStartAndFromTheCurrentCharacter) {
     zrnlsCharIterator it = over(kUtf8);
     struct Step {
         int32_t origin;
-        int64_t count;
+        int32_t count;
         int32_t offset;
         int64_t length;
     } steps[] = {
         {0, 0, 0, 10},     {0, 2, 3, 7},     {-999, 1, 6, 4},  {-999, -2, 1, 9}, {-999, 0, 1, 9},
         {-999, 3, -9, 0},  {-999, 1, -9, 0}, {-999, -1, 6, 4}, {0, 3, 6, 4},     {0, 4, -9, 0},
-        {0, 1LL << 40, -9, 0},
+        {0, INT32_MAX, -9, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(::testing::Message() << "origin " << s.origin << " count " << s.count);

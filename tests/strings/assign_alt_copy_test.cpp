@@ -100,6 +100,48 @@ TEST_F(AltCopy, AssignmentFromTheFailedCopyLeavesTheTargetMissing) {
     EXPECT_EQ(target->curlen, -1);
 }
 
+// A copy cut short stands for nothing: the operation fails as a
+// transcoding error, reported as the policy says, and the status is one
+// that the status check does not take for success.
+TEST_F(AltCopy, ACopyCutShortFailsAsATranscodingError) {
+    struct Case {
+        uint32_t policy;
+        std::vector<uint32_t> codes;
+    };
+    const Case cases[] = {
+        {ZRHX_POLICY_IGNORE, {}},
+        {ZRHX_POLICY_WARN, {0x817FF1A5}},
+        {0, {0x817FF382}},
+    };
+    kernel.actAsOtherTask(true);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.policy);
+        clearLog();
+        program->globalBlock()->transcodePolicy = k.policy;
+        _HX3String* s = holding(kLatin1, 8, HX3STR_VARYING, "\xe4\xf6");
+        _HX3String* target = holding(kUtf8, 16, HX3STR_VARYING, "old");
+        nls.failAt("zrnlsTranscodeByTP", 1, 0x803FE807);
+        const uint32_t status = target->ops->assign(s, target);
+        EXPECT_EQ(status, 0x817FF382u);
+        EXPECT_NE(HX3StrCheckStatus(nullptr, status, nullptr), 0u);
+        EXPECT_EQ(value(target), "<null>");
+        EXPECT_EQ(s->flags & HX3STR_ALTVALID, 0u);
+        EXPECT_EQ(codes(), k.codes);
+    }
+    kernel.actAsOtherTask(false);
+
+    // On the thread that owns the runtime context the error ends the program.
+    clearLog();
+    program->globalBlock()->transcodePolicy = 0;
+    _HX3String* s = holding(kLatin1, 8, HX3STR_VARYING, "ab");
+    char out[8];
+    int64_t written = 0;
+    nls.failAt("zrnlsTranscodeByTP", 1, 0x803FE807);
+    int ended = caught(program->recovery(), [&] { s->ops->toBytes(s, out, sizeof out, kUtf8, &written); });
+    EXPECT_EQ(static_cast<uint32_t>(ended), 0x817FF382u);
+    EXPECT_EQ(codes(), std::vector<uint32_t>{0x817FF382});
+}
+
 // A profile per pair in each cache; the string values' and the descriptors'
 // caches are separate.
 TEST_F(AltCopy, StringAndDescriptorProfilesAreCachedApart) {

@@ -164,6 +164,28 @@ TEST_F(ContextTest, AFailedEntryIsLeftEmptyAndItsManagerReleased) {
     EXPECT_EQ(HX3StringContextGetSMH(c, kLatin1), 0u);
 }
 
+// A lock that cannot be taken: the entry is not made unlocked, the
+// manager goes back and the lock's status is the failure.
+TEST_F(ContextTest, ALockThatCannotBeTakenFailsTheEntry) {
+    HX3StringContext* c = create();
+    ASSERT_NE(c->lock, nullptr);
+    static zrLockVt refusing;
+    refusing = *c->lock->vt;
+    refusing.acquire = [](zrLock*, uint32_t, uint32_t) -> uint32_t { return 0x803FE806; };
+    const zrLockVt* original = c->lock->vt;
+    c->lock->vt = &refusing;
+    EXPECT_EQ(HX3StringContextGetSMH(c, kLatin1), 0x803FE806u);
+    c->lock->vt = original;
+    EXPECT_EQ(hx3::presentEntry(c, kLatin1), nullptr);
+    EXPECT_EQ(nls.liveStringManagers(), 1);
+    auto m = messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].code, 0x817FF410u);
+    EXPECT_EQ(m[0].args, (std::vector<zrhost::MessageArg>{t(u"zrLockAcquire"), i(sx(0x803FE806))}));
+    EXPECT_EQ(HX3StringContextGetSMH(c, kLatin1), 0u);
+    EXPECT_NE(hx3::presentEntry(c, kLatin1), nullptr);
+}
+
 TEST_F(ContextTest, CreationFailingAtEachStepLeaksNothing) {
     enum Step { Memory, NoNls, Locale, Lock, Cache, Preload, Common };
     struct Case {

@@ -88,6 +88,29 @@ TEST_F(ProfileTest, LosingTheAddToAnotherThreadTakesItsProfileSilently) {
     EXPECT_TRUE(codes().empty());
 }
 
+// An add that answers a status the check clears goes on with a new
+// profile, kept by the cache; one the check does not clear fails.
+TEST_F(ProfileTest, AnAddStatusTheCheckClearsGoesOnWithTheProfile) {
+    for (uint32_t status : {0x803FE813u, 0x803FE807u}) {
+        SCOPED_TRACE(status);
+        eaa.failAt("zreaaAdd", 1, status);
+        zrnlsTP* tp = nullptr;
+        ASSERT_EQ(HX3StringContextGetTP(ctx(), kUtf8, status == 0x803FE813u ? kLatin1 : kEucJp, &tp), 0u);
+        ASSERT_NE(tp, nullptr);
+        zrnlsTP* again = nullptr;
+        ASSERT_EQ(HX3StringContextGetTP(ctx(), kUtf8, status == 0x803FE813u ? kLatin1 : kEucJp, &again), 0u);
+        EXPECT_EQ(again, tp);
+    }
+    EXPECT_EQ(zrhost::EaaHost::sizeOf(ctx()->tpCache), 2u);
+    EXPECT_EQ(nls.liveProfiles(), 2);
+    EXPECT_TRUE(codes().empty());
+
+    // Transcoding through it works as through any other.
+    _HX3String* s = make(kLatin1, 8);
+    ASSERT_EQ(s->ops->assignBytes("\xc3\xa4", 2, kUtf8, s), 0u);
+    EXPECT_EQ(value(s), "\xe4");
+}
+
 TEST_F(ProfileTest, ALostProfileIsEndedOnTheOwnerOnlyForOutOfMemory) {
     eaa.failAt("zreaaAdd", 1, 0x803FC002);
     volatile uint32_t result = 0;

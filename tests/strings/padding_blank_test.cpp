@@ -50,6 +50,34 @@ TEST_F(PaddingTest, PadsToTheDeclaredNumberOfCharacters) {
     EXPECT_TRUE(codes().empty());
 }
 
+// A length past the buffer: padding counts and keeps only what the buffer
+// holds.
+TEST_F(PaddingTest, ALengthPastTheBufferIsTakenAsTheBuffer) {
+    const std::string six = kA + kA + kA + kA + kA + kA;
+    struct Case {
+        int32_t cei;
+        int64_t maxlen;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {kEucJp, 12, six, six.substr(0, 8)},
+        {kEucJp, 12, kA + "ab" + kA + kA + "cd", kA + "ab" + kA},
+        {kLatin1, 6, "abcdef", "abcdef"},
+        {kUtf16, 6, std::string("a\0b\0c\0", 6), std::string("a\0b\0c\0", 6)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "cei " << k.cei << " before " << testing::PrintToString(k.before));
+        _HX3String* s = holding(k.cei, k.maxlen, 0, k.before);
+        ASSERT_EQ(s->alloclen, k.maxlen);
+        s->curlen = k.maxlen + 9;
+        EXPECT_EQ(s->ops->blankPad(s), 0u);
+        EXPECT_EQ(value(s), k.after);
+        expectValid(s);
+    }
+    EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(PaddingTest, SetMissingGivesBlanksOrNull) {
     struct Case {
         int32_t cei;

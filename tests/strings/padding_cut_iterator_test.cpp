@@ -19,11 +19,11 @@ struct RecordingManager {
     std::array<uint8_t, 72> seenByCharsBytes{};
     int iterCalls = 0;
     int32_t iterOrigin = 1;
-    int64_t iterCount = 1;
+    int32_t iterCount = 1;
 
     static RecordingManager* of(zrnlsSM* sm) { return reinterpret_cast<RecordingManager*>(sm); }
     static uint32_t release(void*) { return 0; }
-    static int32_t charIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int64_t count, uint32_t) {
+    static int32_t charIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int32_t count, uint32_t) {
         RecordingManager* m = of(sm);
         ++m->iterCalls;
         m->iterOrigin = origin;

@@ -58,6 +58,44 @@ TEST_F(TruncateTest, NormalisingNeverTakesMoreThanTheBuffer) {
     expectValid(s);
 }
 
+// A length between the buffer and the declared length: the value is what
+// the buffer holds, and nothing past it is read or kept.
+TEST_F(TruncateTest, ALengthPastTheBufferIsTakenAsTheBuffer) {
+    const std::pair<int32_t, std::string> cases[] = {
+        {kUtf8, "abcdefghijklmnopqrst"},
+        {kLatin1, "abcdefghijklmnopqrst"},
+        {kEucJp, kSix + kSix.substr(0, 8)},  // ten characters
+    };
+    for (auto slot : {&HX3StringOps::normalizeLength, &HX3StringOps::truncate}) {
+        for (const auto& [cei, buffer] : cases) {
+            SCOPED_TRACE(cei);
+            _HX3String* s = holding(cei, 100, HX3STR_VARYING, "abcdefghij");
+            ASSERT_EQ(s->alloclen, 20);
+            std::memcpy(s->s, buffer.data(), 20);
+            s->curlen = 50;
+            EXPECT_EQ((s->ops->*slot)(s), 0u);
+            EXPECT_EQ(value(s), buffer);
+            expectValid(s);
+        }
+    }
+    EXPECT_TRUE(codes().empty());
+}
+
+// Truncating a value whose length says it is no value: only a value that
+// may be null stays null, anything else becomes the missing value.
+TEST_F(TruncateTest, TruncatingAnInvalidLengthResetsToMissing) {
+    const LengthCase cases[] = {
+        {"varchar at -2", kLatin1, HX3STR_VARYING, 4, "ab", -2, "<null>"},
+        {"varchar at -4", kLatin1, HX3STR_VARYING, 4, "ab", -4, "<null>"},
+        {"null char", kLatin1, 0, 4, "ab", -1, "    "},
+        {"char at -2", kLatin1, 0, 4, "ab", -2, "    "},
+        {"char at -4", kEucJp, 0, 12, kA, -4, "    "},
+        {"utf-16 char at -2", kUtf16, 0, 4, std::string("a\0", 2), -2, std::string(" \0 \0", 4)},
+    };
+    for (const LengthCase& k : cases) run(k, &HX3StringOps::truncate);
+    EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(TruncateTest, TruncatingCutsAtACharacterBoundary) {
     const LengthCase cases[] = {
         {"single-byte within", kLatin1, HX3STR_VARYING, 10, "abc", 0, "abc"},

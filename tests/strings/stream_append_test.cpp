@@ -195,6 +195,30 @@ TEST_F(StreamAppend, AnotherStoreClosesTheStream) {
     EXPECT_EQ(codes(), (std::vector<uint32_t>{kNotOpen}));
 }
 
+// Reading the value out, measuring it and copying it from it leave the
+// stream open.
+TEST_F(StreamAppend, ReadingAndCopyingTheValueKeepTheStreamOpen) {
+    _HX3String* s = make(kLatin1, 8);
+    _HX3String* target = make(kUtf8, 8);
+    ASSERT_EQ(s->ops->streamBegin(s), 0u);
+    ASSERT_EQ(append(s, "ab", kLatin1), 0u);
+    char out[8];
+    int64_t written = 0;
+    ASSERT_EQ(s->ops->toBytes(s, out, sizeof out, kUtf8, &written), 0u);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(written)), "ab");
+    int64_t estimate = 0;
+    ASSERT_EQ(s->ops->byteEstimate(s, kUtf16, &estimate), 0u);
+    uint64_t count = 0;
+    ASSERT_EQ(s->ops->numChars(s, &count), 0u);
+    ASSERT_EQ(target->ops->assign(s, target), 0u);
+    EXPECT_EQ(value(target), "ab");
+    EXPECT_EQ(s->flags & HX3STR_STREAMING, HX3STR_STREAMING);
+    ASSERT_EQ(append(s, "cd", kLatin1), 0u);
+    ASSERT_EQ(s->ops->streamEnd(s), 0u);
+    EXPECT_EQ(value(s), "abcd");
+    EXPECT_TRUE(codes().empty());
+}
+
 struct FaultCase {
     const char* service;
     int32_t from;

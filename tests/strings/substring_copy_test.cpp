@@ -1,5 +1,8 @@
 // Copying a run of characters out of a string value (slot 39), in
 // single-byte, multi-byte and UTF-16 encodings.
+#include <algorithm>
+#include <type_traits>
+
 #include "assign_support.h"
 #include "string_fixture.h"
 
@@ -101,6 +104,51 @@ TEST_F(SubStr, APositionTheIteratorCannotReachIsBeyondTheText) {
         EXPECT_EQ(source->ops->subStr(source, 4, 1, target), kBeyond);
         EXPECT_EQ(value(target), "<null>");
         EXPECT_EQ(source->ops->subStr(source, 3, 1, target), kBeyond);
+    }
+    EXPECT_TRUE(codes().empty());
+}
+
+// The host's iterator counts in 32 bits.
+static_assert(std::is_same_v<decltype(zrnlsSMVt::charIter),
+                             int32_t (*)(zrnlsSM*, zrnlsCharIterator*, int32_t, int32_t, uint32_t)>);
+
+// Records every count the iterator is moved by.
+struct CountSpy {
+    static inline const zrnlsSMVt* original = nullptr;
+    static inline zrnlsSMVt vt{};
+    static inline std::vector<int32_t> counts;
+
+    static int32_t charIter(zrnlsSM* sm, zrnlsCharIterator* it, int32_t origin, int32_t count, uint32_t reserved) {
+        counts.push_back(count);
+        return original->charIter(sm, it, origin, count, reserved);
+    }
+    static void install(zrnlsSM* sm) {
+        original = sm->vt;
+        vt = *original;
+        vt.charIter = charIter;
+        sm->vt = &vt;
+        counts.clear();
+    }
+    static void remove(zrnlsSM* sm) { sm->vt = original; }
+};
+
+// A length beyond the iterator's 32 bits is moved in parts, and reaches
+// the end of the text.
+TEST_F(SubStr, ALengthBeyondThirtyTwoBitsIsMovedInParts) {
+    _HX3String* source = holding(kEucJp, 16, HX3STR_VARYING, encode(kEucJp, u"ab\u65e5c"));
+    _HX3String* target = make(kEucJp, 16);
+    _HX3String* replaced = holding(kEucJp, 16, HX3STR_VARYING, encode(kEucJp, u"xyz"));
+    for (int64_t length : {(int64_t{1} << 32) + 1, int64_t{1} << 40, int64_t{INT32_MAX} + 1}) {
+        SCOPED_TRACE(length);
+        CountSpy::install(source->sm);
+        ASSERT_EQ(source->ops->subStr(source, 2, length, target), 0u);
+        EXPECT_EQ(value(target), encode(kEucJp, u"b\u65e5c"));
+        ASSERT_EQ(source->ops->replaceSubStr(replaced, 3, length, source), 0u);
+        EXPECT_EQ(value(source), encode(kEucJp, u"abxyz"));
+        CountSpy::remove(source->sm);
+        put(source, encode(kEucJp, u"ab\u65e5c"));
+        EXPECT_NE(std::find(CountSpy::counts.begin(), CountSpy::counts.end(), INT32_MAX), CountSpy::counts.end());
+        for (int32_t count : CountSpy::counts) EXPECT_GE(count, 0);
     }
     EXPECT_TRUE(codes().empty());
 }

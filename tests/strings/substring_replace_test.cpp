@@ -162,18 +162,56 @@ TEST_F(ReplaceSubStr, APositionTheIteratorCannotReachIsBeyondTheText) {
     EXPECT_TRUE(codes().empty());
 }
 
-// The planned room of a transcoded replacement is its characters times the
-// widest character of the target; the rest closes up after writing.
-TEST_F(ReplaceSubStr, ATranscodedReplacementClosesTheGapAfterIt) {
+// The room of a transcoded replacement is what it takes in the target's
+// encoding; a target that holds it is not grown.
+TEST_F(ReplaceSubStr, ATranscodedReplacementTakesTheRoomItNeeds) {
     _HX3String* replacement = holding(kLatin1, 8, HX3STR_VARYING, "\xe4\xf6\xfc\xdf");
     _HX3String* target = holding(kUtf8, 48, HX3STR_VARYING, "abcdefgh");
     ASSERT_EQ(target->alloclen, 16);
-    // 1 + 4 x 4 + 3 bytes planned: more than the 16 held, though the text
-    // needs only 12; the growth takes twice the plan.
     ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 2, 4, target), 0u);
     EXPECT_EQ(value(target), "a\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f" "fgh");
-    EXPECT_EQ(target->alloclen, 40);
+    EXPECT_EQ(target->alloclen, 16);
     expectValid(target);
+}
+
+// A replacement that takes more units in the target than characters in
+// itself: every character of it arrives, or the call is refused with a
+// message.
+TEST_F(ReplaceSubStr, AReplacementWiderInTheTargetKeepsEveryCharacter) {
+    const std::string grin = encode(kUtf8, u"\U0001F600");
+    struct Case {
+        const char* what;
+        int64_t maxlen;
+        uint32_t flags;
+        int64_t length;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"varchar, one for one", 32, HX3STR_VARYING, 1, u"a\U0001F600cd"},
+        {"varchar, one for two", 32, HX3STR_VARYING, 2, u"a\U0001F600 d"},
+        {"char of eight", 16, 0, 1, u"a\U0001F600cd   "},
+        {"char of eight, one for two", 16, 0, 2, u"a\U0001F600 d   "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearLog();
+        _HX3String* replacement = holding(kUtf8, 8, HX3STR_VARYING, grin);
+        _HX3String* target = holding(kUtf16, k.maxlen, k.flags, storedValue(kUtf16, k.maxlen, k.flags != 0, u"abcd"));
+        ASSERT_EQ(replacement->ops->replaceSubStr(replacement, 2, k.length, target), 0u);
+        EXPECT_EQ(value(target), encode(kUtf16, k.expected));
+        EXPECT_TRUE(codes().empty());
+        expectValid(target);
+    }
+    // No room for the second unit: refused and reported, never cut.
+    for (uint32_t flags : {HX3STR_VARYING, 0u}) {
+        clearLog();
+        _HX3String* replacement = holding(kUtf8, 8, HX3STR_VARYING, grin);
+        _HX3String* target = holding(kUtf16, 8, flags, encode(kUtf16, u"abcd"));
+        EXPECT_EQ(replacement->ops->replaceSubStr(replacement, 2, 1, target), kBeyond);
+        EXPECT_EQ(value(target), flags ? "<null>" : encode(kUtf16, u"    "));
+        EXPECT_EQ(codes(), (std::vector<uint32_t>{kBeyond}));
+        expectValid(target);
+    }
 }
 
 struct FaultCase {
@@ -218,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"zrnlsNumChars", 1, kUtf16, kFailed, {failed(u"zrnlsNumChars")}},
                       FaultCase{"zrnlsBlankPad", 1, kUtf8, kFailed, {failed(u"zrnlsBlankPad")}},
                       FaultCase{"zrnlsTranscodeByTP", 1, kLatin1, kFailed, {failed(u"zrnlsTranscodeByTP")}},
-                      FaultCase{"zrnlsMove", 1, kLatin1, kFailed, {failed(u"zrnlsMove")}}));
+                      FaultCase{"zrnlsMove", 1, kLatin1, kFailed, {failed(u"zrnlsMove")}},
+                      FaultCase{"zrnlsByteEstimate", 1, kLatin1, kFailed, {failed(u"zrnlsByteEstimate")}}));
 
 TEST_F(ReplaceSubStr, PaddingFailsInTheGapOrAfterTheReplacement) {
     _HX3String* replacement = holding(kUtf8, 8, HX3STR_VARYING, "Z");
