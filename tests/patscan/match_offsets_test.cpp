@@ -2,6 +2,8 @@
 // however the value changes between calls, and a loop over every match finds
 // each one.
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "find_fixture.h"
@@ -133,6 +135,40 @@ TEST_F(FindTest, FindsFromLaterOffsetsAgreeWithFindsOnFreshValues) {
             }
         }
     }
+}
+
+// Finds from a rising series of offsets over one value each, against where
+// Perl finds the same (table made by tools/regex/offset_finds.pl).
+TEST_F(FindTest, FindsFromLaterOffsetsAsPerlFindsThem) {
+    std::ifstream table(ZR_OFFSET_FINDS);
+    ASSERT_TRUE(table.good());
+    ASSERT_EQ(construct("/a/"), 0u);
+    std::string line, bytes;
+    _HX3String* subject = nullptr;
+    int checked = 0;
+    while (std::getline(table, line)) {
+        if (line.rfind("S ", 0) == 0) {
+            bytes.clear();
+            for (size_t i = 2; i + 1 < line.size(); i += 2)
+                bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+        } else if (line.rfind("P ", 0) == 0) {
+            SCOPED_TRACE(line);
+            ASSERT_EQ(parse(line.substr(2)), 0);
+            subject = text(bytes);  // a new value for each pattern's loop
+        } else {
+            SCOPED_TRACE(line);
+            std::istringstream fields(line);
+            int64_t offset = 0, start = 0, end = 0;
+            ASSERT_TRUE(fields >> offset >> start >> end);
+            EXPECT_EQ(match(subject, offset), start ? start : -1);
+            if (start) {
+                EXPECT_EQ(matchPosition(u"getMatchEnd"), end);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(status, 4);
 }
 
 TEST_F(FindTest, ALoopOverEveryMatchFindsEachInTurn) {
