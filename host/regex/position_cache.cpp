@@ -26,10 +26,17 @@ bool marked(const _HX3String* subject) {
     return (subject->flags & (kLowerCountBit | kUpperCountBit)) == kLowerCountBit;
 }
 
+// Only a value with a pool of its own is written through the string
+// operations alone; any other (on a buffer of its creator) may be rewritten
+// in place behind them, so nothing learnt about it is kept.
+bool trusted(const _HX3String* subject) {
+    return (subject->flags & HX3STR_OWNPOOL) != 0;
+}
+
 }  // namespace
 
 bool recallPosition(const _HX3String* subject, Position* position) {
-    if (!marked(subject)) return false;
+    if (!trusted(subject) || !marked(subject)) return false;
     std::lock_guard lock(entryMutex);
     // Every mark is set together with the entry, so a marked subject that the
     // entry names has kept its value since: nothing stored into it, nothing
@@ -40,6 +47,7 @@ bool recallPosition(const _HX3String* subject, Position* position) {
 }
 
 void notePosition(_HX3String* subject, Position position) {
+    if (!trusted(subject)) return;
     std::lock_guard lock(entryMutex);
     if (!marked(subject)) {
         // A count that was known is kept as the bound it also is.

@@ -7,7 +7,8 @@
 // facts alone (0x0200 without 0x0400), a state no string operation leaves
 // behind, since every store clears both bits and every count sets both. The
 // mark carries charCount = curlen, which is a true upper bound and all that
-// the readers of that bit take from it.
+// the readers of that bit take from it. As with those readers, only a value
+// with a pool of its own is marked or believed.
 #pragma once
 
 #include <cstddef>
