@@ -8,6 +8,8 @@
 
 #include "nls/converters.h"
 
+#include <immintrin.h>
+
 namespace zrhost {
 namespace {
 
@@ -134,6 +136,7 @@ struct ByteToUtf8 {
     uint8_t bytes[256][4];
     bool substituted[256];
     bool usable = false;  // every byte gave one UTF-8 character
+    bool latinTop = false;  // bytes 0xA0 to 0xFF are the characters of those numbers
 };
 
 ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
@@ -155,7 +158,77 @@ ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
         table.substituted[b] = decoded.firstSubstitution != kNone;
     }
     table.usable = true;
+    table.latinTop = true;
+    for (int b = 0xA0; b < 256; ++b)
+        if (table.length[b] != 2 || table.substituted[b] || table.bytes[b][0] != (0xC0 | (b >> 6)) ||
+            table.bytes[b][1] != (0x80 | (b & 0x3F)))
+            table.latinTop = false;
     return table;
+}
+
+// For eight characters below 0x100 held as two UTF-8 bytes each, the shuffle
+// that keeps the first byte of each and the second of those whose bit is set.
+struct PairSqueeze {
+    alignas(16) uint8_t shuffle[256][16];
+    uint8_t length[256];
+};
+
+constexpr PairSqueeze makePairSqueeze() {
+    PairSqueeze t{};
+    for (int mask = 0; mask < 256; ++mask) {
+        int at = 0;
+        for (int k = 0; k < 8; ++k) {
+            t.shuffle[mask][at++] = static_cast<uint8_t>(2 * k);
+            if (mask & (1 << k)) t.shuffle[mask][at++] = static_cast<uint8_t>(2 * k + 1);
+        }
+        t.length[mask] = static_cast<uint8_t>(at);
+        while (at < 16) t.shuffle[mask][at++] = 0x80;
+    }
+    return t;
+}
+
+constexpr PairSqueeze kPairSqueeze = makePairSqueeze();
+
+// Eight bytes (widened to sixteen bits) as UTF-8 stored at `out`: ASCII as
+// itself, 0x80 to 0xFF as two bytes. Returns the bytes written.
+__attribute__((target("ssse3"))) inline size_t storeLatinHalf(__m128i wide, unsigned mask, uint8_t* out) {
+    const __m128i high = _mm_cmpgt_epi16(wide, _mm_set1_epi16(0x7F));
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(wide, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail = _mm_slli_epi16(_mm_or_si128(_mm_and_si128(wide, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)), 8);
+    const __m128i pairs = _mm_or_si128(_mm_andnot_si128(high, wide), _mm_and_si128(high, _mm_or_si128(lead, trail)));
+    const __m128i squeeze = _mm_load_si128(reinterpret_cast<const __m128i*>(kPairSqueeze.shuffle[mask]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pairs, squeeze));
+    return kPairSqueeze.length[mask];
+}
+
+// Sixteen bytes at a time while none lies in 0x80 to 0x9F, for a table whose
+// upper bytes are those characters: ASCII blocks are stored as they are, the
+// rest widened and squeezed. Needs 32 bytes of room a block; advances `in`
+// and `out` past what it converted.
+__attribute__((target("ssse3"))) void convertLatinBlocks(const uint8_t* bytes, size_t n, size_t& in,
+                                                          uint8_t* destination, size_t capacity, size_t& out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i belowA0 = _mm_set1_epi8(static_cast<char>(0xA0));
+    while (n - in >= 16 && capacity - out >= 32) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (mask == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + out), v);
+            in += 16;
+            out += 16;
+            continue;
+        }
+        // Signed, 0x80 to 0x9F are the only bytes below 0xA0.
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(v, belowA0)) != 0) return;
+        out += storeLatinHalf(_mm_unpacklo_epi8(v, zero), mask & 0xFF, destination + out);
+        out += storeLatinHalf(_mm_unpackhi_epi8(v, zero), mask >> 8, destination + out);
+        in += 16;
+    }
+}
+
+bool hasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
 }
 
 // The table of a single-byte encoding, made on first use; null when ICU
@@ -192,7 +265,14 @@ Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t
     size_t out = 0;
     bool substituted = false;
     if (asciiKept) {
+        const bool blocks = table.latinTop && hasSsse3();
         while (n - in >= 8 && capacity - out >= 32) {
+            if (blocks && n - in >= 16) {
+                convertLatinBlocks(bytes, n, in, destination, capacity, out);
+                if (n - in < 16 || capacity - out < 32) continue;
+                // A byte from 0x80 to 0x9F in the next block: it and the
+                // bytes up to it go by the word loop.
+            }
             uint64_t word;
             std::memcpy(&word, bytes + in, sizeof word);
             std::memcpy(destination + out, &word, sizeof word);

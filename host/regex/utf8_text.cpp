@@ -336,6 +336,37 @@ bool isValid(const uint8_t* data, size_t bytes) {
 
 constexpr ptrdiff_t kShortText = 128;  // bytes below which the block walk costs more than it saves
 
+// Counts short text sixteen bytes at a time while a block holds only ASCII
+// and well-formed two-byte characters (text from single-byte encodings): then
+// every byte but a continuation byte starts a character. Stops at the first
+// block that holds anything else; answers where it stopped.
+const uint8_t* countTwoByteBlocks(const uint8_t* p, const uint8_t* end, uint64_t* chars) {
+#if defined(__SSE2__)
+    const __m128i belowLead = _mm_set1_epi8(static_cast<char>(0xC1));
+    const __m128i aboveLead = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i belowC0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (end - p > 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        // As signed bytes: continuation bytes lie below 0xC0, leads of
+        // two-byte characters from 0xC2 to 0xDF.
+        auto lead = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, belowLead), _mm_cmplt_epi8(v, aboveLead))));
+        auto continuation = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, belowC0)));
+        auto continues = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(next, belowC0)));
+        if ((high & ~(lead | continuation)) != 0 || continues != lead || (continuation & 1) != 0) break;
+        *chars += 16 - static_cast<unsigned>(__builtin_popcount(continuation));
+        // A character that the block began ends on the next byte.
+        p += 16 + (lead >> 15);
+    }
+#else
+    (void)end;
+    (void)chars;
+#endif
+    return p;
+}
+
 uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to) {
     const uint8_t* p = data + from;
     const uint8_t* end = data + to;
@@ -344,6 +375,7 @@ uint64_t countCharsInText(const uint8_t* data, size_t from, size_t to) {
     p += ascii;
     uint64_t chars = ascii;
     if (end - p <= kShortText) {
+        p = countTwoByteBlocks(p, end, &chars);
         // Short text: one character at a time, two-byte ones without a call.
         while (p < end) {
             uint8_t lead = *p;

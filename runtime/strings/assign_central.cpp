@@ -91,8 +91,17 @@ uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int6
     return status;
 }
 
-// Grows the target to what the source needs in its encoding.
-uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c) {
+// Room that surely holds single-byte text as UTF-8: every byte is one
+// character and no character takes more than the widest; 0 when not known.
+int64_t surelyEnough(_HX3String* T, int64_t n, int32_t c) {
+    if (T->cei != HX3_CEI_COMMON || maxBytesOf(T->ctx, c) != 1) return 0;
+    int64_t widest = maxBytesOf(T->ctx, T->cei);
+    if (widest <= 0 || n > T->maxlen / widest) return 0;
+    return n * widest;
+}
+
+// Grows the target to the estimate of what the source needs in its encoding.
+uint32_t growToEstimate(_HX3String* T, const void* p, int64_t n, int32_t c) {
     if (T->alloclen >= T->maxlen) return 0;
     zrNls* nls = T->ctx->nls;
     int64_t need = n;
@@ -108,8 +117,24 @@ uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c) {
     return 0;
 }
 
-// Writes the source into the buffer of the target, bounded by its capacity.
-uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length) {
+// Grows the target to what the source needs in its encoding. When a bound
+// that needs no look at the text fits, the target grows to that instead, so
+// that later assignments of the like skip the count; `bounded` then tells
+// the writer that a cut means the bound was wrong, not that room ran out.
+uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, bool* bounded) {
+    *bounded = false;
+    if (T->alloclen >= T->maxlen) return 0;
+    if (int64_t sure = surelyEnough(T, n, c)) {
+        *bounded = true;
+        if (sure > T->alloclen) return HX3StrReserve(T, sure, kReserveOption);
+        return 0;
+    }
+    return growToEstimate(T, p, n, c);
+}
+
+// Writes the source into the buffer of the target, bounded by its capacity;
+// `bounded` as growFor left it.
+uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded) {
     int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
     if (cap < 0) cap = 0;
     *length = 0;
@@ -128,6 +153,12 @@ uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, in
         zrnlsTranscodeRequest request{};
         request.options = static_cast<uint32_t>(t) & 1u;
         status = profile->vt->transcode(profile, p, n, T->s, cap, &written, &request);
+        if (bounded && status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT) && T->alloclen < T->maxlen) {
+            // The bound did not hold: count the text and write it again.
+            status = growToEstimate(T, p, n, c);
+            if (status) return status;
+            return write(T, p, n, c, t, length, false);
+        }
         status = judgeTranscoding(T->ctx, status, request);
         if (status) return status;
         *length = written;
@@ -187,9 +218,10 @@ extern "C" uint32_t HX3StrAssignBytesEx(const void* p, int64_t n, int32_t c, int
             uint32_t status = cutToCapacity(T, p, &n, c, m, t);
             if (status) return fail(T, status);
         }
-        uint32_t status = growFor(T, p, n, c);
+        bool bounded = false;
+        uint32_t status = growFor(T, p, n, c, &bounded);
         if (status) return fail(T, status);
-        status = write(T, p, n, c, t, &length);
+        status = write(T, p, n, c, t, &length, bounded);
         if (status) return fail(T, status);
     }
     T->curlen = length;

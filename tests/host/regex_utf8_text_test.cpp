@@ -75,6 +75,31 @@ TEST(RegexUtf8Text, CountingAndWalkingAgreeWithDecoding) {
     }
 }
 
+// Text of ASCII and two-byte characters, as single-byte encodings give it,
+// now and then broken by a stray byte or a longer character, counted between
+// every pair of character starts.
+TEST(RegexUtf8Text, CountingTwoByteTextAgreesWithDecoding) {
+    static const char* const pieces[] = {"a", "ab", "\xC3\xA9", "\xC2\x80", "\xDF\xBF", "\xC3\xBC\xC3\xA0"};
+    static const char* const breaks[] = {"\x80", "\xC2", "\xC0\x80", "\xE2\x82\xAC", "\xDF", "\xF0\x9F\x98\x80", "\xBF"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        size_t bytes = random() % 200;
+        while (text.size() < bytes) {
+            if (round % 3 != 0 && random() % 40 == 0)
+                text += breaks[random() % (sizeof breaks / sizeof *breaks)];
+            else
+                text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+        }
+        auto data = reinterpret_cast<const uint8_t*>(text.data());
+        std::vector<size_t> starts = boundaries(text);
+        for (size_t a = 0; a < starts.size(); a += 1 + random() % 5)
+            for (size_t b = a; b < starts.size(); b += 1 + random() % 7)
+                ASSERT_EQ(countChars(data, starts[a], starts[b]), b - a)
+                    << "round " << round << " from " << starts[a] << " to " << starts[b];
+    }
+}
+
 TEST(RegexUtf8Text, MaximalSubparts) {
     const struct {
         std::string text;
