@@ -77,6 +77,11 @@ std::vector<std::u16string> MessageLog::keys() const {
     return keys_;
 }
 
+bool MessageLog::empty() const {
+    std::lock_guard lock(mutex_);
+    return messages_.empty() && keys_.empty();
+}
+
 void MessageLog::clear() {
     std::lock_guard lock(mutex_);
     messages_.clear();

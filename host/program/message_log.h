@@ -30,6 +30,8 @@ public:
     std::vector<Message> messages() const;
     std::vector<uint32_t> codes() const;
     std::vector<std::u16string> keys() const;
+    // True when nothing was recorded since the last clear.
+    bool empty() const;
     void clear();
 
 private:
