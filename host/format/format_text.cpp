@@ -149,9 +149,10 @@ private:
     }
 
     std::string spec(const Directive& d, const char* length, char conversion) const {
-        std::string s = "%" + d.flags;
+        std::string s(1, '%');
+        s += d.flags;
         if (d.width >= 0) s += std::to_string(d.width);
-        if (d.precision >= 0) s += "." + std::to_string(d.precision);
+        if (d.precision >= 0) s.append(1, '.').append(std::to_string(d.precision));
         return s + length + conversion;
     }
 

@@ -93,7 +93,7 @@ TEST(DriverStreaming, EveryLineReachesThePackageWholeWhereverTheBlocksEnd) {
     std::string input, expected;
     for (int i = 0; i < 700; ++i) {
         size_t length = i == 350 ? 600000 : static_cast<size_t>(i * 7919 % 3001);
-        std::string tag = "Z" + std::to_string(i);
+        std::string tag = std::string(1, 'Z').append(std::to_string(i));
         input += std::string(length, 'x') + tag + (i == 699 ? "" : "\n");
         expected += std::to_string(i + 1) + ":" + std::to_string(length + 1) + ":" + std::to_string(tag.size()) + ":" +
                     tag + "\n";
@@ -126,7 +126,7 @@ TEST(DriverStreaming, PeakMemoryDoesNotGrowWithTheInput) {
     std::string lines;
     while (lines.size() < (64u << 10)) lines += std::string(99, 'y') + "\n";
     auto peakFor = [&](size_t megabytes) {
-        const std::string file = tempPath("memory" + std::to_string(megabytes));
+        const std::string file = tempPath(std::string("memory").append(std::to_string(megabytes)));
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             for (size_t written = 0; written < (megabytes << 20); written += lines.size()) out << lines;

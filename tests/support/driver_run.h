@@ -73,7 +73,7 @@ inline std::string tempPath(const std::string& name) {
 inline ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& input = {}) {
     static int runs = 0;
-    const std::string base = tempPath("run" + std::to_string(++runs));
+    const std::string base = tempPath(std::string("run").append(std::to_string(++runs)));
     const std::string in = base + ".in", out = base + ".out", err = base + ".err";
     writeWhole(in, input);
     posix_spawn_file_actions_t actions;
