@@ -224,7 +224,7 @@ private:
         auto value = reinterpret_cast<uintptr_t>(va_arg(args_, void*));
         Directive p;
         p.width = d.width;
-        p.flags = d.flags.find('-') != std::string::npos ? "-" : "";
+        if (d.flags.find('-') != std::string::npos) p.flags.assign(1, '-');
         p.precision = 16;
         print(spec(p, "ll", 'X'), static_cast<unsigned long long>(value));
     }
