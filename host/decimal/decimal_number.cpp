@@ -92,7 +92,7 @@ void roundAt(Number& number, int64_t exponent, uint32_t& status) {
         if (i >= 0) number.digits[static_cast<size_t>(i)]++;
         else number.digits.insert(number.digits.begin(), '1');
     }
-    if (number.digits.empty()) number.digits = "0";
+    if (number.digits.empty()) number.digits.assign(1, '0');
     normalise(number);
 }
 
