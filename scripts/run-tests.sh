@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, then builds and runs every test twice: a normal build, and a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then builds the fuzz
-# programs with clang and runs the fuzz label: each fuzz program for a bounded
-# time on its seed corpus, and the out-of-memory sweep.
+# Sets up, then builds with warnings as errors and runs every test twice: a
+# normal build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then builds the fuzz programs with clang and runs the fuzz label: each fuzz
+# program for a bounded time on its seed corpus, and the out-of-memory sweep.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
 echo "== normal build"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" -DZR_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
 echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DZR_SANITIZE=ON
+"$root/scripts/build.sh" "$root/build-asan" -DZR_SANITIZE=ON -DZR_WERROR=ON
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
 

@@ -63,7 +63,7 @@ void store(const Number& number, zrhxDecimal* value) {
 
 void normalise(Number& number) {
     size_t first = number.digits.find_first_not_of('0');
-    if (first == std::string::npos) number.digits = "0";
+    if (first == std::string::npos) number.digits.assign(1, '0');
     else number.digits.erase(0, first);
     if (number.zero()) number.negative = false;
 }
@@ -92,7 +92,7 @@ void roundAt(Number& number, int64_t exponent, uint32_t& status) {
         if (i >= 0) number.digits[static_cast<size_t>(i)]++;
         else number.digits.insert(number.digits.begin(), '1');
     }
-    if (number.digits.empty()) number.digits = "0";
+    if (number.digits.empty()) number.digits.assign(1, '0');
     normalise(number);
 }
 
@@ -239,7 +239,7 @@ Number add(const Number& a, const Number& b, const Limits& limits, uint32_t& sta
     // a sticky digit: keep it small so the alignment stays short.
     int64_t floor = big.adjusted() - limits.digits - 3;
     if (small.adjusted() < floor) {
-        small.digits = "1";
+        small.digits.assign(1, '1');
         small.exponent = floor;
     }
     int64_t exponent = std::min(big.exponent, small.exponent);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "driver/frame_demo.h"
@@ -24,9 +25,7 @@ int usage() {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string command = argv[1];
     const char* moduleDir = std::getenv("ZRHOST_MODULE_DIR") ? std::getenv("ZRHOST_MODULE_DIR") : ZR_MODULE_DIR;
@@ -34,5 +33,21 @@ int main(int argc, char** argv) {
     if (command == "scan") return zrhost::runScan(argc, argv, moduleDir);
     if (command == "subs") return zrhost::runSubs(argc, argv, moduleDir);
     if (command == "run") return zrhost::runProgramCommand(argc, argv);
+    std::fprintf(stderr, "zrhost: unknown command %s\n", command.c_str());
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zrhost: %s\n", e.what());
+    } catch (...) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zrhost: stopped by an unexpected error\n");
+    }
+    return 2;
 }

@@ -1,4 +1,5 @@
 // zrhost scan [--encoding NAME] [--all] [--groups N] EXPRESSION [FILE...]
+// zrhost subs [--encoding NAME] [--times N] EXPRESSION [FILE...]
 #pragma once
 
 namespace zrhost {

@@ -149,9 +149,10 @@ private:
     }
 
     std::string spec(const Directive& d, const char* length, char conversion) const {
-        std::string s = "%" + d.flags;
+        std::string s(1, '%');
+        s += d.flags;
         if (d.width >= 0) s += std::to_string(d.width);
-        if (d.precision >= 0) s += "." + std::to_string(d.precision);
+        if (d.precision >= 0) s.append(1, '.').append(std::to_string(d.precision));
         return s + length + conversion;
     }
 
@@ -223,7 +224,7 @@ private:
         auto value = reinterpret_cast<uintptr_t>(va_arg(args_, void*));
         Directive p;
         p.width = d.width;
-        p.flags = d.flags.find('-') != std::string::npos ? "-" : "";
+        if (d.flags.find('-') != std::string::npos) p.flags.assign(1, '-');
         p.precision = 16;
         print(spec(p, "ll", 'X'), static_cast<unsigned long long>(value));
     }

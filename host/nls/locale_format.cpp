@@ -87,8 +87,8 @@ std::u16string doubleText(double value) {
         out += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
     } else {
         out += digits.substr(0, 1);
-        if (count > 1) out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+        if (count > 1) out.append(1, '.').append(digits, 1);
+        out.append(1, 'E').append(std::to_string(exponent));
     }
     return widen(out);
 }

@@ -53,11 +53,13 @@ void MessageLog::record(const char* via, int64_t code, va_list args) {
     }
     std::lock_guard lock(mutex_);
     messages_.push_back(std::move(m));
+    recorded_.store(true, std::memory_order_release);
 }
 
 void MessageLog::recordKey(const char*, const std::u16string& key) {
     std::lock_guard lock(mutex_);
     keys_.push_back(key);
+    recorded_.store(true, std::memory_order_release);
 }
 
 std::vector<Message> MessageLog::messages() const {
@@ -77,10 +79,13 @@ std::vector<std::u16string> MessageLog::keys() const {
     return keys_;
 }
 
+bool MessageLog::empty() const { return !recorded_.load(std::memory_order_acquire); }
+
 void MessageLog::clear() {
     std::lock_guard lock(mutex_);
     messages_.clear();
     keys_.clear();
+    recorded_.store(false, std::memory_order_release);
 }
 
 }  // namespace zrhost

@@ -1,6 +1,7 @@
 // Records every message that reaches the host, with its decoded arguments.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <mutex>
@@ -30,10 +31,14 @@ public:
     std::vector<Message> messages() const;
     std::vector<uint32_t> codes() const;
     std::vector<std::u16string> keys() const;
+    // True when nothing was recorded since the last clear; takes no lock, so
+    // that a caller can ask after every step.
+    bool empty() const;
     void clear();
 
 private:
     mutable std::mutex mutex_;
+    std::atomic<bool> recorded_{false};
     std::vector<Message> messages_;
     std::vector<std::u16string> keys_;
 };

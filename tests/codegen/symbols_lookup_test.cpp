@@ -155,7 +155,7 @@ TEST_F(SymbolsLookup, LongNamesAreCopiedThroughTheScopesAllocatorAndFreed) {
 
     const std::u16string stored(2000, u'n');
     zrhxSymbol* longName = outer.add(stored);
-    const std::u16string asked = u"\"" + std::u16string(1998, u'N') + u"\"";
+    const std::u16string asked = std::u16string(1, u'"').append(1998, u'N').append(1, u'"');
     ASSERT_EQ(asked.size(), 2000u);
 
     // 2000 units of which the quotes go: the unquoted name is one of 1998.

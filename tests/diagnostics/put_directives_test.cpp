@@ -32,6 +32,12 @@ protected:
         convert(&d);
         return textOf(d);
     }
+    // The same between two texts.
+    template <typename Convert>
+    std::u16string expected(const char16_t* before, Convert convert, const char16_t* after) {
+        std::u16string out(before);
+        return out.append(expected(convert)).append(after);
+    }
     void* service = nullptr;
 };
 
@@ -74,9 +80,9 @@ TEST_F(PutDirectivesTest, EachDirectiveReadsItsArgumentsAndAppendsItsPiece) {
         {"%g", [](auto z, auto g, auto t) { zrhxPut(z, g, t, u"%g", 2, 0.1, 0, nullptr); },
          expected([&](ZRHXC_STRING* d) { zrhxNStrAssignDouble(zrhx(), double(0.1f), 0, d); })},
         {"%g -88", [](auto z, auto g, auto t) { zrhxPut(z, g, t, u"[%g]", 4, 1.0, -88, nullptr); },
-         u"[" + expected([&](ZRHXC_STRING* d) { zrhxNStrAssignDouble(zrhx(), 1.0, -1, d); }) + u"]"},
+         expected(u"[", [&](ZRHXC_STRING* d) { zrhxNStrAssignDouble(zrhx(), 1.0, -1, d); }, u"]")},
         {"%f -88", [](auto z, auto g, auto t) { zrhxPut(z, g, t, u"[%f]", 4, 1.0, -88, nullptr); },
-         u"[" + expected([&](ZRHXC_STRING* d) { zrhxNStrAssignDouble(zrhx(), 1.0, -88, d); }) + u"]"},
+         expected(u"[", [&](ZRHXC_STRING* d) { zrhxNStrAssignDouble(zrhx(), 1.0, -88, d); }, u"]")},
         {"%h", [](auto z, auto g, auto t) { zrhxPut(z, g, t, u"%h", 2, utf8Bytes, int64_t{4}, 20, nullptr); },
          u"h\u00e9!"},
         {"%o", [&](auto z, auto g, auto t) { zrhxPut(z, g, t, u"%o", 2, 0, 2, &decimal, 24, nullptr); },

@@ -59,10 +59,10 @@ protected:
             std::string line = code;
             for (const auto& arg : m.args) {
                 if (auto* n = std::get_if<int64_t>(&arg))
-                    line += " " + std::to_string(*n);
+                    line.append(1, ' ').append(std::to_string(*n));
                 else {
                     const auto& text = std::get<std::u16string>(arg);
-                    line += " '" + zrhost::toUtf8(text.data(), text.size()) + "'";
+                    line.append(" '").append(zrhost::toUtf8(text.data(), text.size())).append(1, '\'');
                 }
             }
             out.push_back(line);

@@ -134,7 +134,7 @@ void expectEveryBit(SetPrinter print, const std::array<const char16_t*, Count>& 
     for (size_t n = 0; n < Count; ++n) {
         std::vector<uint8_t> one(Count / 8, 0);
         one[n / 8] = static_cast<uint8_t>(1u << (n % 8));
-        const std::u16string expected = names[n] ? u" " + std::u16string(names[n]) : u"";
+        const std::u16string expected = names[n] ? std::u16string(1, u' ').append(names[n]) : std::u16string();
         EXPECT_EQ(bits(print, one, 64), expected) << "bit " << n;
         if (names[n]) {
             everything += expected;
