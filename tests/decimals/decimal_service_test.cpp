@@ -118,7 +118,7 @@ TEST_F(DecimalServiceTest, AddsAndCompares) {
         {u"9.99", u"0.01", u"10.00", 1}, {u"-5", u"5", u"0", -1},      {u"1.5", u"-2.25", u"-0.75", 1},
         {u"0.00", u"3", u"3.00", -1},    {u"-0.5", u"-0.5", u"-1.0", 0}, {u"2", u"2.000", u"4.000", 0},
         // Rounded to the 64 digits of the working precision.
-        {u"1E+50", u"1E-50", u"1" + std::u16string(50, u'0') + u"." + std::u16string(13, u'0'), 1},
+        {u"1E+50", u"1E-50", std::u16string(u"1").append(50, u'0').append(u".").append(13, u'0'), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " " + std::string(c.b.begin(), c.b.end()));

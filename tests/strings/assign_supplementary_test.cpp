@@ -135,13 +135,13 @@ TEST_F(AssignSupplementary, KeepsTheCharactersTheTargetDeclares) {
 }
 
 TEST_F(AssignSupplementary, AnAdaptiveTargetCountsInTheEncodingItTakes) {
-    const std::u16string text = u"a" + std::u16string(kGrin) + u"b";
+    const std::u16string text = std::u16string(u"a").append(kGrin).append(u"b");
     _HX3String* source = holding(kUtf16, 64, HX3STR_VARYING, encode(kUtf16, text));
     _HX3String* target = make(kUtf8, 8, HX3STR_VARYING | HX3STR_ADAPTIVE);
     // Two characters of UTF-8, however many bytes they take.
     ASSERT_EQ(source->ops->transcode(source, kUtf8, target), 0u);
     EXPECT_EQ(target->cei, kUtf8);
-    EXPECT_EQ(value(target), encode(kUtf8, u"a" + std::u16string(kGrin)));
+    EXPECT_EQ(value(target), encode(kUtf8, std::u16string(u"a").append(kGrin)));
     expectValid(target);
     // Assigned as it is, the target takes UTF-16: four units.
     ASSERT_EQ(target->ops->assign(source, target), 0u);

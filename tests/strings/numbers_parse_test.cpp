@@ -235,9 +235,9 @@ TEST_F(ParseNumbers, LongDecimalTextKeepsItsValue) {
         std::u16string value;
     } cases[] = {{u"  " + std::u16string(120, u'0') + u"12345", u"12345"},
                  {std::u16string(120, u'0') + u"1.5E+10", u"15000000000"},
-                 {u"-" + std::u16string(200, u'0') + u"2.5", u"-2.5"},
+                 {std::u16string(u"-").append(200, u'0').append(u"2.5"), u"-2.5"},
                  {std::u16string(300, u'0') + u"12345", u"12345"},
-                 {u"  " + std::u16string(216, u'0') + u"9  ", u"9"},
+                 {std::u16string(u"  ").append(216, u'0').append(u"9  "), u"9"},
                  {std::u16string(800, u'0') + u"1E+3", u"1000"},
                  {u"-0." + std::u16string(500, u'0') + u"5E+501", u"-5"}};
     for (int32_t cei : kEncodings) {
