@@ -24,10 +24,16 @@ Run strippedRun(const Descriptor* item, bool leading) {
     return {at, trimmedLengthOf(item, item->s + at, length - at)};
 }
 
+// Appends the run; false when it was cut at the capacity.
 template <typename Descriptor>
-Descriptor* appendRun(Descriptor* target, const Descriptor* item, Run run) {
-    if (run.units > 0) appendUnits(target, item, run.at, run.units);
-    return target;
+bool appendRun(Descriptor* target, const Descriptor* item, Run run) {
+    return run.units <= 0 || appendUnits(target, item, run.at, run.units);
+}
+
+// Stores the first item's run; true when it was cut at the target's maxlen.
+template <typename Descriptor>
+bool storeFirst(Descriptor* target, const Descriptor* first, Run run) {
+    return store(target, first, run.at, run.units) < run.units && atMaxlen(target);
 }
 
 enum class Member { Whole, Strip, Trim };
@@ -44,14 +50,15 @@ Run runOf(const Descriptor* item, Member member) {
 
 // The target built afresh from the first item and the n further ones. The
 // first item is stored rather than appended to an emptied target: the same
-// value, and the first item may be the target itself.
+// value, and the first item may be the target itself. Nothing is appended
+// after a cut: a later character would stand where a dropped one was.
 template <typename Descriptor>
 Descriptor* joinList(Descriptor* target, int32_t n, Descriptor* first, va_list items, Member member) {
     Run run = runOf(first, member);
-    store(target, first, run.at, run.units);
+    bool full = storeFirst(target, first, run);
     for (int32_t i = 0; i < n; ++i) {
         const Descriptor* item = va_arg(items, Descriptor*);
-        appendRun(target, item, runOf(item, member));
+        if (!full) full = !appendRun(target, item, runOf(item, member));
     }
     return target;
 }
@@ -62,14 +69,14 @@ template <typename Descriptor>
 Descriptor* joinListWithSeparator(Descriptor* target, int32_t n, const Descriptor* separator,
                                   Descriptor* first, va_list items) {
     Run run = strippedRun(first, true);
-    store(target, first, run.at, run.units);
+    bool full = storeFirst(target, first, run);
     bool appended = run.units > 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n && !full; ++i) {
         const Descriptor* item = va_arg(items, Descriptor*);
         run = strippedRun(item, true);
         if (run.units == 0) continue;
-        if (appended && separator) appendRun(target, separator, Run{0, lengthOf(separator)});
-        appendRun(target, item, run);
+        if (appended && separator) full = !appendRun(target, separator, Run{0, lengthOf(separator)});
+        if (!full) full = !appendRun(target, item, run);
         appended = true;
     }
     return target;
@@ -144,17 +151,21 @@ extern "C" ZRHXC_CHARSTRING* zrhxCStrCatSepVA(ZRHXC_CHARSTRING* target, int32_t 
 }
 
 extern "C" ZRHXC_STRING* zrhxNStrAppendStrip(ZRHXC_STRING* target, const ZRHXC_STRING* item) {
-    return appendRun(target, item, strippedRun(item, true));
+    appendRun(target, item, strippedRun(item, true));
+    return target;
 }
 
 extern "C" ZRHXC_CHARSTRING* zrhxCStrAppendStrip(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* item) {
-    return appendRun(target, item, strippedRun(item, true));
+    appendRun(target, item, strippedRun(item, true));
+    return target;
 }
 
 extern "C" ZRHXC_STRING* zrhxNStrAppendTrim(ZRHXC_STRING* target, const ZRHXC_STRING* item) {
-    return appendRun(target, item, strippedRun(item, false));
+    appendRun(target, item, strippedRun(item, false));
+    return target;
 }
 
 extern "C" ZRHXC_CHARSTRING* zrhxCStrAppendTrim(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* item) {
-    return appendRun(target, item, strippedRun(item, false));
+    appendRun(target, item, strippedRun(item, false));
+    return target;
 }

@@ -41,10 +41,17 @@ int64_t growCharacter(ZRHXC_CHARSTRING* target, int64_t need);
 inline int64_t grow(ZRHXC_STRING* target, int64_t need) { return growNational(target, need); }
 inline int64_t grow(ZRHXC_CHARSTRING* target, int64_t need) { return growCharacter(target, need); }
 
+// True when the target's buffer holds its maxlen: a fixed target, or a
+// varying one grown that far.
+template <typename Descriptor>
+bool atMaxlen(const Descriptor* target) {
+    return !target->pool || target->alloclen >= target->maxlen;
+}
+
 // The capacity of a target in units, growing a varying one to the need.
 template <typename Descriptor>
 int64_t capacity(Descriptor* target, int64_t need) {
-    if (!target->pool || target->alloclen >= target->maxlen) return target->maxlen < 0 ? 0 : target->maxlen;
+    if (atMaxlen(target)) return target->maxlen < 0 ? 0 : target->maxlen;
     if (need > target->alloclen) grow(target, need);
     return target->alloclen < 0 ? 0 : target->alloclen;
 }

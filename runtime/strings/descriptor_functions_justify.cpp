@@ -19,8 +19,8 @@ Descriptor* justifyLeft(Descriptor* target, const Descriptor* source) {
     }
     const int64_t field = target->curlen;
     const int64_t lead = leadingBlanksOf(source, source->s, length);
-    int64_t moved = length - lead < field ? length - lead : field;
-    moveUnits(source, lead, target, 0, moved);
+    // A target smaller than the text keeps its whole characters.
+    const int64_t moved = field > 0 ? placeAt(target, 0, source, lead, length - lead, field) : 0;
     fillBlanksOf(target, target->s + moved, field - moved);
     return target;
 }

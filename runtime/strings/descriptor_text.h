@@ -78,16 +78,16 @@ inline void fillBlanksOf(ZRHXC_CHARSTRING* d, uint8_t* text, int64_t n) {
     fillBlankChars(text, n, blankCharOf(d));
 }
 
-// Copies `units` units of the source's text from index `at` to the start of
-// the target's buffer of `room` units, cut on a character boundary of the
-// source's encoding. The units copied.
-inline int64_t placeStart(ZRHXC_STRING* target, const ZRHXC_STRING* source, int64_t at, int64_t units,
-                          int64_t room) {
-    return placeWhole(source->s + at, units, target->s, room);
+// Copies `units` units of the source's text from index `at` to index `to`
+// of the target's buffer, within `room` units there, cut on a character
+// boundary of the source's encoding. The units copied.
+inline int64_t placeAt(ZRHXC_STRING* target, int64_t to, const ZRHXC_STRING* source, int64_t at, int64_t units,
+                       int64_t room) {
+    return placeWhole(source->s + at, units, target->s + to, room);
 }
-inline int64_t placeStart(ZRHXC_CHARSTRING* target, const ZRHXC_CHARSTRING* source, int64_t at, int64_t units,
-                          int64_t room) {
-    return placeWhole(nlsOf(source->zrhx), static_cast<int32_t>(source->cei), source->s + at, units, target->s,
+inline int64_t placeAt(ZRHXC_CHARSTRING* target, int64_t to, const ZRHXC_CHARSTRING* source, int64_t at,
+                       int64_t units, int64_t room) {
+    return placeWhole(nlsOf(source->zrhx), static_cast<int32_t>(source->cei), source->s + at, units, target->s + to,
                       room);
 }
 
@@ -107,23 +107,23 @@ template <typename Descriptor>
 int64_t store(Descriptor* target, const Descriptor* source, int64_t at, int64_t units) {
     if (units < 0) units = 0;
     int64_t room = capacity(target, units);
-    int64_t count = target->s ? placeStart(target, source, at, units, room) : 0;
+    int64_t count = target->s ? placeAt(target, 0, source, at, units, room) : 0;
     target->curlen = count;
     return count;
 }
 
 // Appends `units` units of the item's text from index `at` to the target's
-// value (a null target counting as empty), cut at the capacity.
+// value (a null target counting as empty), cut at the capacity on a
+// character boundary. False when it was cut at the target's maxlen (a
+// buffer that could not grow drops the text and is no such cut).
 template <typename Descriptor>
-void appendUnits(Descriptor* target, const Descriptor* item, int64_t at, int64_t units) {
+bool appendUnits(Descriptor* target, const Descriptor* item, int64_t at, int64_t units) {
     int64_t length = target->curlen < 0 ? 0 : target->curlen;
-    int64_t end = length + units;
-    int64_t room = capacity(target, end);
-    if (length < room && target->s) {
-        int64_t n = room - length < units ? room - length : units;
-        moveUnits(item, at, target, length, n);
-    }
-    target->curlen = end < room ? end : room;
+    int64_t room = capacity(target, length + units);
+    int64_t n = 0;
+    if (length < room && target->s) n = placeAt(target, length, item, at, units, room - length);
+    target->curlen = length < room ? length + n : room;
+    return n == units || !atMaxlen(target);
 }
 
 // The target as the one-source functions start: null for a null source,

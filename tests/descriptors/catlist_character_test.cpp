@@ -26,14 +26,15 @@ TEST_F(CharacterListTest, EachItemIsStrippedWithItsOwnEncodingsBlank) {
     EXPECT_TRUE(codes().empty());
 }
 
-TEST_F(CharacterListTest, MultiByteItemsAreCopiedAndCutAsBytes) {
-    // UTF-8 «é», Shift_JIS «あ» (its blank from the host's properties), UTF-8 «ü».
+TEST_F(CharacterListTest, MultiByteItemsAreCopiedAsBytesAndCutOnTheirCharacters) {
+    // UTF-8 «é», Shift_JIS «あ» (its blank from the host's properties), UTF-8 «ü»,
+    // which does not fit whole.
     ZRHXC_CHARSTRING& target = character(120, 5, false);
     zrhxCStrCatStripVA(&target, 2, &characterOf(20, " \xC3\xA9 "), &characterOf(120, "  \x82\xA0"),
                        &characterOf(20, "\xC3\xBC"));
-    EXPECT_EQ(bytesOf(target), "\xC3\xA9\x82\xA0\xC3");
-    EXPECT_EQ(target.curlen, 5);
-    EXPECT_EQ(target.s[5], '#');
+    EXPECT_EQ(bytesOf(target), "\xC3\xA9\x82\xA0");
+    EXPECT_EQ(target.curlen, 4);
+    EXPECT_EQ(target.s[4], '#');
 }
 
 TEST_F(CharacterListTest, SeparatedItemsSkipTheAllBlankOnesOfTheirOwnEncoding) {

@@ -139,4 +139,87 @@ TEST_F(CharacterUnitsTest, AFixedDescriptorIsMissingAsBlankCharacters) {
     }
 }
 
+// Joins of lists cut on a character boundary, and after a cut nothing more
+// is appended, so no later character stands where a dropped one was.
+struct ListCutCase {
+    uint32_t cei;
+    std::u16string first, second, third;
+    int64_t maxlen;
+    std::u16string whole;      // the whole join
+    std::u16string separated;  // the same items joined with ","
+};
+
+TEST_F(CharacterUnitsTest, ListJoinsStopAtTheFirstCut) {
+    const ListCutCase cases[] = {
+        {20, u"a", u"\u20AC", u"x", 3, u"a", u"a,"},
+        {20, u"a", u"\u20AC", u"x", 4, u"a\u20AC", u"a,"},
+        {20, u"a", u"\u20AC", u"x", 5, u"a\u20ACx", u"a,\u20AC"},
+        {20, u"a", u"\u20AC", u"x", 6, u"a\u20ACx", u"a,\u20AC,"},
+        {20, u"a", u"\u20AC", u"x", 7, u"a\u20ACx", u"a,\u20AC,x"},
+        {20, u"a\u20AC", u"x", u"y", 3, u"a", u"a"},
+        {25, u"a", u"\U0001F600", u"x", 4, u"a", u"a,"},
+        {25, u"a", u"\U0001F600", u"x", 5, u"a", u"a,"},
+        {25, u"a", u"\U0001F600", u"x", 6, u"a\U0001F600", u"a,"},
+        {24, u"a\U0001F600", u"x", u"y", 4, u"a", u"a"},
+        {24, u"a", u"\U0001F600", u"x", 8, u"a\U0001F600x", u"a,\U0001F600"},
+        {26, u"a", u"b", u"c", 7, u"a", u"a"},
+        {27, u"a", u"\U0001F600", u"c", 8, u"a\U0001F600", u"a,"},
+        {122, u"a", u"\U0001F600", u"b", 4, u"a", u"a,"},
+        {122, u"a", u"\U0001F600", u"b", 5, u"a\U0001F600", u"a,"},
+        {120, u"a", u"\u65E5", u"b", 2, u"a", u"a,"},
+        {120, u"a", u"\u65E5", u"b", 4, u"a\u65E5b", u"a,\u65E5"},
+        {29, u"ab", u"cd", u"e", 3, u"abc", u"ab,"},
+        {77, u"ab", u"cd", u"e", 5, u"abcde", u"ab,cd"},
+    };
+    for (const ListCutCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cei << " case " << (&c - cases));
+        for (bool varying : {true, false}) {
+            ZRHXC_CHARSTRING& first = characterOf(c.cei, in(c.cei, c.first));
+            ZRHXC_CHARSTRING& second = characterOf(c.cei, in(c.cei, c.second));
+            ZRHXC_CHARSTRING& third = characterOf(c.cei, in(c.cei, c.third));
+            ZRHXC_CHARSTRING& joined = character(c.cei, c.maxlen, varying);
+            zrhxCStrCatVA(&joined, 2, &first, &second, &third);
+            EXPECT_EQ(bytesOf(joined), in(c.cei, c.whole)) << varying;
+            ZRHXC_CHARSTRING& stripped = character(c.cei, c.maxlen, varying);
+            zrhxCStrCatStripVA(&stripped, 2, &first, &second, &third);
+            EXPECT_EQ(bytesOf(stripped), in(c.cei, c.whole)) << varying;
+            ZRHXC_CHARSTRING& separated = character(c.cei, c.maxlen, varying);
+            zrhxCStrCatSepVA(&separated, 2, &characterOf(c.cei, in(c.cei, u",")), &first, &second, &third);
+            EXPECT_EQ(bytesOf(separated), in(c.cei, c.separated)) << varying;
+        }
+    }
+    ZRHXC_STRING& national = this->national(2, true);
+    zrhxNStrCatVA(&national, 2, &nationalOf(u"a"), &nationalOf(u"\U0001F600"), &nationalOf(u"x"));
+    EXPECT_EQ(textOf(national), u"a");
+    EXPECT_TRUE(codes().empty());
+}
+
+// Left justification into a target smaller than its text keeps whole
+// characters and blanks the rest of the field.
+TEST_F(CharacterUnitsTest, LeftJustificationIntoASmallerTargetKeepsWholeCharacters) {
+    const CutCase cases[] = {
+        {20, u" a\u20AC", 3, u"a  "},
+        {20, u" a\u20AC", 4, u"a\u20AC"},
+        {25, u" a\U0001F600", 4, u"a "},
+        {25, u" a\U0001F600", 6, u"a\U0001F600"},
+        {24, u" a\U0001F600", 4, u"a "},
+        {24, u"a\U0001F600b", 6, u"a\U0001F600"},
+        {26, u" a\U0001F600", 4, u"a"},
+        {122, u" a\U0001F600", 4, u"a   "},
+        {120, u" a\u65E5", 2, u"a "},
+        {29, u" abc", 3, u"abc"},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cei << " case " << (&c - cases));
+        for (bool varying : {true, false}) {
+            ZRHXC_CHARSTRING& target = character(c.cei, c.maxlen, varying);
+            zrhxCStrLeft(&target, &characterOf(c.cei, in(c.cei, c.text)));
+            EXPECT_EQ(bytesOf(target), in(c.cei, c.kept)) << varying;
+        }
+    }
+    ZRHXC_STRING& national = this->national(2, true);
+    zrhxNStrLeft(&national, &nationalOf(u" a\U0001F600"));
+    EXPECT_EQ(textOf(national), u"a ");
+}
+
 }  // namespace
