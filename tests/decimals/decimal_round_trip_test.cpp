@@ -149,12 +149,12 @@ TEST_F(DecimalTest, CharacterTextPastTheWorkDescriptorKeepsItsValue) {
         std::string bytes;
         std::u16string value;
     } cases[] = {{std::string(1200, '0') + "5", u"5"},
-                 {"5" + std::string(1199, ' '), u"5"},
+                 {std::string("5").append(1199, ' '), u"5"},
                  {std::string(999, '0') + "7", u"7"},
-                 {"-" + std::string(998, '0') + "7", u"-7"},
+                 {std::string("-").append(998, '0').append("7"), u"-7"},
                  {std::string(998, ' ') + "12", u"12"},
                  {std::string(40000, '0') + "1.5E+1", u"15"},
-                 {"  0." + std::string(3000, '0') + "25E+3002  ", u"25"}};
+                 {std::string("  0.").append(3000, '0').append("25E+3002  "), u"25"}};
     for (bool withWork : {true, false}) {
         program->instance()->workNStr = withWork ? work : nullptr;
         for (uint32_t cei : {20u, 121u}) {
