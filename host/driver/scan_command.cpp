@@ -170,9 +170,11 @@ struct Handlers {
 constexpr uint8_t kDone = 4;  // the result status of a method that did not fail
 constexpr zrhxIndicator kPresent = 0;
 
-// One input: a named file, or standard input when there are no files.
+// One input: a named file, or standard input when there are no files or
+// the file is named "-".
 struct Input {
     const char* name;    // for messages
+    bool standardInput;
     std::string prefix;  // "NAME:" in the output's encoding when there are several files
 };
 
@@ -352,7 +354,7 @@ void runLines(void* arg) {
     }
     for (const Input& input : *run.inputs) {
         int fd = 0;
-        if (!run.options->files.empty()) {
+        if (!input.standardInput) {
             fd = ::open(input.name, O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
                 std::fprintf(stderr, "zrhost: cannot read %s: %s\n", input.name, std::strerror(errno));
@@ -406,9 +408,14 @@ int runCommand(int argc, char** argv, const char* moduleDir, Command command) {
     const std::string newline = encode(options.cei, u"\n");
     const Encoding* encoding = findEncoding(options.cei);
     std::vector<Input> inputs;
-    if (options.files.empty()) inputs.push_back({"(standard input)", {}});
-    for (const std::string& file : options.files)
-        inputs.push_back({file.c_str(), options.files.size() > 1 ? encode(options.cei, toUtf16(file) + u":") : ""});
+    static constexpr char kStandardInput[] = "(standard input)";
+    if (options.files.empty()) inputs.push_back({kStandardInput, true, {}});
+    for (const std::string& file : options.files) {
+        const bool standardInput = file == "-";
+        const char* name = standardInput ? kStandardInput : file.c_str();
+        inputs.push_back({name, standardInput,
+                          options.files.size() > 1 ? encode(options.cei, toUtf16(name) + u":") : ""});
+    }
 
     const std::string package = command == Command::Scan ? "patscan" : "patsubs";
     Session session;

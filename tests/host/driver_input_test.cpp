@@ -58,6 +58,20 @@ TEST(DriverFiles, AFileThatCannotBeReadIsReportedAndTheOthersAreStillRead) {
     EXPECT_TRUE(has(folder.err, "zrhost: cannot read ")) << folder.err;
 }
 
+// "-" names standard input, alone or among files, as grep and perl take it.
+TEST(DriverFiles, ADashIsStandardInput) {
+    const std::string f1 = fileWith("dash1", "a\n");
+    ProcessResult alone = runZrhost({"scan", "/b/", "-"}, "abc\n");
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(alone.out, "1:2:1:b\n");
+    ProcessResult among = runZrhost({"scan", "/a/", f1, "-"}, "ba");
+    EXPECT_EQ(among.exitCode, 0) << among.err;
+    EXPECT_EQ(among.out, f1 + ":1:1:1:a\n(standard input):1:2:1:a\n");
+    ProcessResult subs = runZrhost({"subs", "s/b/X/", "-"}, "ab\nb");
+    EXPECT_EQ(subs.exitCode, 0) << subs.err;
+    EXPECT_EQ(subs.out, "aX\nX");
+}
+
 // subs against perl -pe on the same bytes: every line keeps its end, a last
 // line without a newline stays without.
 TEST(DriverSubsLineEnds, AreKeptAsPerlKeepsThem) {
