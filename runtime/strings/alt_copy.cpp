@@ -12,7 +12,8 @@ constexpr uint32_t kCopyCut = 0x817FF382;
 
 extern "C" uint32_t HX3StrMakeAltCopy(_HX3String* str) {
     str->flags &= ~(HX3STR_CHARCNT | HX3STR_ALTVALID);
-    if (str->curlen <= 0) {
+    const int64_t length = hx3::readLength(str);
+    if (length <= 0) {
         str->charCount = 0;
         str->altLength = 0;
         str->flags |= HX3STR_CHARCNT | HX3STR_ALTVALID;
@@ -40,7 +41,7 @@ extern "C" uint32_t HX3StrMakeAltCopy(_HX3String* str) {
     if (status) return status;
     zrnlsTranscodeRequest request{};
     int64_t written = 0;
-    status = profile->vt->transcode(profile, str->s, str->curlen, str->altData, str->altAlloc, &written, &request);
+    status = profile->vt->transcode(profile, str->s, length, str->altData, str->altAlloc, &written, &request);
     // A cut copy is no copy of the value: the operation that wanted it
     // fails as a transcoding error, reported as the policy says.
     if (status == hx3::kCutStatus || (status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT))) {

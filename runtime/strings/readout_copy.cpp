@@ -66,16 +66,18 @@ extern "C" uint32_t HX3StrToBytes(_HX3String* str, void* buffer, int64_t capacit
         return hx3::readOut(str->ctx, str->altData, str->altLength, HX3_CEI_COMMON, target, buffer, capacity,
                             written);
     }
-    if (str->curlen == 0) return 0;
-    if (target == str->cei && str->curlen <= capacity) return copied(str->s, str->curlen, buffer, written);
-    return hx3::readOut(str->ctx, str->s, str->curlen, str->cei, target, buffer, capacity, written);
+    const int64_t length = hx3::readLength(str);
+    if (length == 0) return 0;
+    if (target == str->cei && length <= capacity) return copied(str->s, length, buffer, written);
+    return hx3::readOut(str->ctx, str->s, length, str->cei, target, buffer, capacity, written);
 }
 
 extern "C" uint32_t HX3StrToWide(_HX3String* str, char16_t* buffer, uint64_t capacity, uint64_t* written) {
     *written = 0;
-    if (str->curlen <= 0) return 0;
+    const int64_t length = hx3::readLength(str);
+    if (length <= 0) return 0;
     if (str->cei == HX3_CEI_UTF16) {
-        uint64_t units = static_cast<uint64_t>(str->curlen) / 2;
+        uint64_t units = static_cast<uint64_t>(length) / 2;
         uint64_t n = units < capacity ? units : capacity;
         if (n) zrMemCopy(str->s, buffer, static_cast<int64_t>(2 * n));
         *written = n;
@@ -84,18 +86,19 @@ extern "C" uint32_t HX3StrToWide(_HX3String* str, char16_t* buffer, uint64_t cap
     int64_t bytes = capacity > static_cast<uint64_t>(kHostByteLimit / 2) ? kHostByteLimit
                                                                          : static_cast<int64_t>(2 * capacity);
     int64_t out = 0;
-    uint32_t status = hx3::readOut(str->ctx, str->s, str->curlen, str->cei, HX3_CEI_UTF16, buffer, bytes, &out);
+    uint32_t status = hx3::readOut(str->ctx, str->s, length, str->cei, HX3_CEI_UTF16, buffer, bytes, &out);
     if (status) return status;
     *written = static_cast<uint64_t>(out) / 2;
     return 0;
 }
 
 extern "C" uint32_t HX3StrToHostStr(_HX3String* str, zrStringObject* target) {
-    if (str->curlen <= 0) {
+    const int64_t length = hx3::readLength(str);
+    if (length <= 0) {
         target->length = 0;
         return 0;
     }
     if (str->cei == HX3_CEI_UTF16)
-        return zrstringSet(target, str->s, static_cast<int64_t>(static_cast<uint64_t>(str->curlen) / 2), HX3_CEI_UTF16);
-    return zrstringSet(target, str->s, str->curlen, str->cei);
+        return zrstringSet(target, str->s, length / 2, HX3_CEI_UTF16);
+    return zrstringSet(target, str->s, length, str->cei);
 }

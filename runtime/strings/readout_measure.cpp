@@ -34,10 +34,11 @@ uint32_t countChars(_HX3String* str, int64_t n, uint64_t* count) {
 }
 
 int64_t trimmedBytes(const _HX3String* str) {
-    if (str->curlen <= 0) return 0;
+    const int64_t length = hx3::readLength(str);
+    if (length <= 0) return 0;
     if (str->cei == HX3_CEI_UTF16)
-        return 2 * zrWTrimLen(reinterpret_cast<const char16_t*>(str->s), str->curlen / 2, ZR_TRIM_BLANKS);
-    return str->sm->vt->trimLength(str->sm, str->s, str->curlen, 0);
+        return 2 * zrWTrimLen(reinterpret_cast<const char16_t*>(str->s), length / 2, ZR_TRIM_BLANKS);
+    return str->sm->vt->trimLength(str->sm, str->s, length, 0);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ extern "C" uint32_t HX3StrNumChars(_HX3String* str, uint64_t* count) {
         return 0;
     }
     uint64_t chars = 0;
-    uint32_t status = countChars(str, str->curlen, &chars);
+    uint32_t status = countChars(str, hx3::readLength(str), &chars);
     if (status) return status;
     str->charCount = static_cast<int64_t>(chars);
     str->flags |= HX3STR_CHARCNT;

@@ -57,12 +57,18 @@ inline int64_t readableBytes(const _HX3String* str) {
     return bytes > 0 ? bytes : 0;
 }
 
-// A length past what may be read is taken as what the buffer holds, in
-// whole units of UTF-16.
-inline void clampToReadable(_HX3String* str) {
+// The bytes of the value an operation reads: curlen, but never past what
+// may be read, in whole units of UTF-16. A null value reads as nothing.
+inline int64_t readLength(const _HX3String* str) {
+    if (str->curlen <= 0) return 0;
     int64_t readable = readableBytes(str);
     if (str->cei == HX3_CEI_UTF16) readable &= ~int64_t{1};
-    if (str->curlen > readable) str->curlen = readable;
+    return str->curlen < readable ? str->curlen : readable;
+}
+
+// A length past what may be read is taken as what the buffer holds.
+inline void clampToReadable(_HX3String* str) {
+    if (str->curlen > 0) str->curlen = readLength(str);
 }
 
 // A CHAR value writes up to maxlen bytes: makes sure the buffer holds them.

@@ -97,7 +97,7 @@ extern "C" uint32_t HX3StrByteEstimate(_HX3String* str, int32_t targetCei, int64
     zrNls* nls = str->ctx ? str->ctx->nls : nullptr;
     if (!nls) return kStatusUnavailable;
     int64_t estimate = 0;
-    const int64_t length = str->curlen > 0 ? str->curlen : 0;
+    const int64_t length = readLength(str);
     uint32_t status = nls->vt->byteEstimate(nls, str->cei, str->s, length, targetCei, &estimate);
     if (status) {
         if (uint32_t result = HX3StrCheckStatus(str->ctx, status, "zrnlsByteEstimate")) return result;

@@ -184,6 +184,59 @@ uint32_t recordSet(zrStringObject* object, const void* data, int64_t length, int
 
 constexpr zrStringObjectVt kRecordingVt = {{nullptr}, recordSet, nullptr, nullptr};
 
+// A length between the buffer and the declared length: reading out and
+// measuring take what the buffer holds, read nothing past it, and leave the
+// value as it is.
+TEST_F(Readout, ALengthPastTheBufferReadsOnlyTheBuffer) {
+    const std::string twenty = "abcdefghij\xC3\xA9klmnopqr";  // 19 characters of UTF-8
+    _HX3String* s = holding(kUtf8, 100, HX3STR_VARYING, "abcdefghij");
+    ASSERT_EQ(s->alloclen, 20);
+    std::memcpy(s->s, twenty.data(), 20);
+    s->curlen = 50;
+
+    char out[128];
+    int64_t bytes = -1;
+    ASSERT_EQ(s->ops->toBytes(s, out, sizeof out, kUtf8, &bytes), 0u);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(bytes)), twenty);
+    ASSERT_EQ(s->ops->toBytes(s, out, sizeof out, kUtf16, &bytes), 0u);
+    EXPECT_EQ(bytes, 38);
+    ASSERT_EQ(s->ops->toBytes(s, out, sizeof out, kLatin1, &bytes), 0u);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(bytes)), "abcdefghij\xE9klmnopqr");
+
+    char16_t wide[64];
+    uint64_t units = 0;
+    ASSERT_EQ(s->ops->toWide(s, wide, 64, &units), 0u);
+    EXPECT_EQ(units, 19u);
+    uint64_t count = 0;
+    ASSERT_EQ(s->ops->numChars(s, &count), 0u);
+    EXPECT_EQ(count, 19u);
+    ASSERT_EQ(s->ops->trimLen(s, &count), 0u);
+    EXPECT_EQ(count, 20u);
+    ASSERT_EQ(s->ops->trimNumChars(s, &count), 0u);
+    EXPECT_EQ(count, 19u);
+    int64_t estimate = 0;
+    ASSERT_EQ(s->ops->byteEstimate(s, kUtf16, &estimate), 0u);
+    EXPECT_LE(estimate, 80);
+
+    RecordingHostString host;
+    host.base = zrStringObject{&kRecordingVt, nullptr, 7};
+    ASSERT_EQ(s->ops->toHostStr(s, &host.base), 0u);
+    EXPECT_EQ(host.length, 20);
+
+    _HX3String* wideValue = holding(kUtf16, 100, HX3STR_VARYING, encode(kUtf16, u"abcde"));
+    ASSERT_EQ(wideValue->alloclen, 20);
+    std::memcpy(wideValue->s, encode(kUtf16, u"abcdefghij").data(), 20);
+    wideValue->curlen = 51;
+    ASSERT_EQ(wideValue->ops->toWide(wideValue, wide, 64, &units), 0u);
+    EXPECT_EQ(std::u16string(wide, units), u"abcdefghij");
+    ASSERT_EQ(wideValue->ops->toBytes(wideValue, out, sizeof out, kUtf8, &bytes), 0u);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(bytes)), "abcdefghij");
+
+    EXPECT_EQ(s->curlen, 50);
+    EXPECT_EQ(wideValue->curlen, 51);
+    EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(Readout, HostStringTakesTheTextInItsEncoding) {
     RecordingHostString host;
     host.base = zrStringObject{&kRecordingVt, nullptr, 7};
