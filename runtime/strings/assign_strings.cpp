@@ -11,14 +11,20 @@ int32_t checkFlag(const _HX3String* source, const _HX3String* target) {
     return (source->flags & HX3STR_VARYING) && (target->flags & HX3STR_VARYING) ? 0 : 1;
 }
 
+// The bytes of the source that are assigned; a null source stays null.
+int64_t sourceBytes(const _HX3String* source) {
+    return source->curlen < 0 ? source->curlen : hx3::readLength(source);
+}
+
 }  // namespace
 
 namespace hx3 {
 
 int64_t characterBound(const _HX3String* str) {
-    if (str->flags & HX3STR_SBCS) return str->curlen;
-    if (str->cei == HX3_CEI_UTF16) return static_cast<int64_t>(static_cast<uint64_t>(str->curlen) / 2);
-    int64_t known = str->curlen;
+    const int64_t bytes = readLength(str);
+    if (str->flags & HX3STR_SBCS) return bytes;
+    if (str->cei == HX3_CEI_UTF16) return bytes / 2;
+    int64_t known = bytes;
     if ((str->flags & (HX3STR_OWNPOOL | 0x0200)) == (HX3STR_OWNPOOL | 0x0200) && str->charCount < known)
         known = str->charCount;
     int64_t declared = maxChars(str);
@@ -49,7 +55,7 @@ extern "C" uint32_t HX3StrAssign(_HX3String* source, _HX3String* target) {
         int64_t copyBound = source->altLength < bound ? source->altLength : bound;
         return HX3StrAssignBytesEx(source->altData, source->altLength, HX3_CEI_COMMON, copyBound, check, target, 0);
     }
-    return HX3StrAssignBytesEx(source->s, source->curlen, source->cei, bound, check, target, 0);
+    return HX3StrAssignBytesEx(source->s, sourceBytes(source), source->cei, bound, check, target, 0);
 }
 
 extern "C" uint32_t HX3StrTranscode(_HX3String* source, int32_t cei, _HX3String* target) {
@@ -76,5 +82,5 @@ extern "C" uint32_t HX3StrTranscode(_HX3String* source, int32_t cei, _HX3String*
             return status;
         }
     }
-    return HX3StrAssignBytesEx(source->s, source->curlen, source->cei, bound, check, target, 1);
+    return HX3StrAssignBytesEx(source->s, sourceBytes(source), source->cei, bound, check, target, 1);
 }

@@ -29,7 +29,7 @@ struct Texts {
 };
 
 int64_t bytesOf(const _HX3String* s) {
-    return s->curlen > 0 ? s->curlen : 0;
+    return hx3::readLength(s);
 }
 
 // Chooses where the two operands are compared: a's manager when b's text
@@ -61,7 +61,8 @@ bool fixedNonAnsi(const _HX3String* s) {
 
 // The operand has text and every character of it is a blank.
 bool blank(const _HX3String* s) {
-    return s->curlen > 0 && s->sm->vt->isBlank(s->sm, s->s, s->curlen, 0) != 0;
+    const int64_t bytes = hx3::readLength(s);
+    return bytes > 0 && s->sm->vt->isBlank(s->sm, s->s, bytes, 0) != 0;
 }
 
 enum class Kind { Null, Empty, Text };

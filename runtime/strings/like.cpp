@@ -17,7 +17,7 @@ struct Operand {
 // An operand without text (absent, null or empty) passes no bytes.
 Operand own(const _HX3String* s) {
     if (!s || s->curlen <= 0) return {};
-    return {s->s, s->curlen};
+    return {s->s, hx3::readLength(s)};
 }
 
 uint32_t common(_HX3String* s, Operand* out) {

@@ -18,15 +18,15 @@ uint32_t fail(_HX3String* T, uint32_t status) {
     return status;
 }
 
-// Characters of a value: cached, counted by slot 36, or its bytes when the
-// encoding has one byte per character.
-uint32_t charactersOf(_HX3String* str, int64_t* count) {
-    if (str->curlen <= 0) {
+// Characters of a value of the given bytes: cached, counted by slot 36, or
+// its bytes when the encoding has one byte per character.
+uint32_t charactersOf(_HX3String* str, int64_t bytes, int64_t* count) {
+    if (bytes <= 0) {
         *count = 0;
         return 0;
     }
     if (str->flags & HX3STR_SBCS) {
-        *count = str->curlen;
+        *count = bytes;
         return 0;
     }
     if ((str->flags & 0x0500) == 0x0500) {
@@ -130,23 +130,25 @@ extern "C" uint32_t HX3ReplaceSubStr(_HX3String* R, int64_t position, int64_t le
     const int32_t check = (R->flags & HX3STR_VARYING) && (T->flags & HX3STR_VARYING) ? 0 : 1;
     const int64_t w = blankWidth(propsOf(T));
 
+    // The replacement is read only as far as its buffer holds.
+    const int64_t replacementBytes = readLength(R);
     int64_t u = 0;
-    if (uint32_t status = charactersOf(R, &u)) return fail(T, status);
+    if (uint32_t status = charactersOf(R, replacementBytes, &u)) return fail(T, status);
     int64_t cT = 0;
-    if (uint32_t status = charactersOf(T, &cT)) return fail(T, status);
+    if (uint32_t status = charactersOf(T, T->curlen, &cT)) return fail(T, status);
     T->flags &= ~HX3STR_CACHED_FACTS;
 
     // The bytes of the replacement that are used, by their offset: a
     // replacement that is the target itself moves when the target grows.
     int64_t sourceAt = 0;
-    int64_t m = R->curlen;
+    int64_t m = replacementBytes;
     if (n < u) {
         u = n;
         if (R->flags & HX3STR_SBCS) {
-            m = R->curlen < n ? R->curlen : n;
+            m = replacementBytes < n ? replacementBytes : n;
         } else {
             CharRun run{};
-            if (uint32_t status = findCharRun(R->sm, R->s, R->curlen, 0, n, &run)) return fail(T, status);
+            if (uint32_t status = findCharRun(R->sm, R->s, replacementBytes, 0, n, &run)) return fail(T, status);
             sourceAt = run.start;
             m = run.bytes;
         }

@@ -20,17 +20,18 @@ extern "C" uint32_t HX3SubStr(_HX3String* S, int64_t position, int64_t length, _
         return T->ops->setMissing(T);
     }
     const int32_t check = (S->flags & HX3STR_VARYING) && (T->flags & HX3STR_VARYING) ? 0 : 1;
-    if (S->curlen < position) {
+    const int64_t sourceBytes = readLength(S);
+    if (sourceBytes < position) {
         resetToMissing(T);
         return kStatusBeyondText;
     }
     if (S->flags & HX3STR_SBCS) {
-        const int64_t rest = S->curlen - (position - 1);
+        const int64_t rest = sourceBytes - (position - 1);
         const int64_t k = rest < length ? rest : length;
         return HX3StrAssignBytesEx(S->s + position - 1, k, S->cei, k, check, T, 0);
     }
     CharRun run{};
-    if (findCharRun(S->sm, S->s, S->curlen, position - 1, length, &run)) {
+    if (findCharRun(S->sm, S->s, sourceBytes, position - 1, length, &run)) {
         resetToMissing(T);
         return kStatusBeyondText;
     }

@@ -1,5 +1,7 @@
 // Read-out of string values into the caller's buffers and host string
 // objects, and their measurement.
+#include <functional>
+
 #include "assign_support.h"
 #include "string_fixture.h"
 #include "strings/assign.h"
@@ -234,6 +236,73 @@ TEST_F(Readout, ALengthPastTheBufferReadsOnlyTheBuffer) {
 
     EXPECT_EQ(s->curlen, 50);
     EXPECT_EQ(wideValue->curlen, 51);
+    EXPECT_TRUE(codes().empty());
+}
+
+std::string outcome(uint32_t status, const std::string& text) {
+    return std::to_string(status) + ":" + text;
+}
+
+// A length past the buffer in the value an operation reads from: compare,
+// LIKE, substring, assignment and replacement take what the buffer holds,
+// as from a value holding just those bytes, and leave the source as it is.
+TEST_F(Readout, ASourceLengthPastTheBufferReadsOnlyTheBuffer) {
+    const std::string twenty = "abcdefghij\xC3\xA9klmnopqr";  // 19 characters of UTF-8
+    struct Case {
+        const char* operation;
+        std::function<std::string(_HX3String*)> run;
+    };
+    const Case cases[] = {
+        {"compare",
+         [&](_HX3String* source) {
+             _HX3String* other = holding(kUtf8, 100, HX3STR_VARYING, twenty);
+             int64_t order = 7;
+             uint32_t status = source->ops->compare(source, other, &order, 0);
+             return outcome(status, std::to_string(order));
+         }},
+        {"equal",
+         [&](_HX3String* source) {
+             _HX3String* other = holding(kUtf8, 100, HX3STR_VARYING, twenty);
+             uint8_t equal = 7;
+             uint32_t status = source->ops->equal(source, other, &equal);
+             return outcome(status, std::to_string(equal));
+         }},
+        {"like",
+         [&](_HX3String* source) {
+             _HX3String* pattern = holding(kUtf8, 100, HX3STR_VARYING, "abcdefghij%r");
+             uint8_t match = 7;
+             uint32_t status = source->ops->like(source, pattern, nullptr, &match);
+             return outcome(status, std::to_string(match));
+         }},
+        {"substring",
+         [&](_HX3String* source) {
+             _HX3String* target = make(kUtf8, 100);
+             uint32_t status = source->ops->subStr(source, 15, 40, target);
+             return outcome(status, value(target));
+         }},
+        {"assign",
+         [&](_HX3String* source) {
+             _HX3String* target = make(kUtf8, 100);
+             uint32_t status = target->ops->assign(source, target);
+             return outcome(status, value(target));
+         }},
+        {"replace",
+         [&](_HX3String* source) {
+             _HX3String* target = holding(kUtf8, 100, HX3STR_VARYING, "0123456789");
+             uint32_t status = source->ops->replaceSubStr(source, 3, 30, target);
+             return outcome(status, value(target));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        _HX3String* s = holding(kUtf8, 100, HX3STR_VARYING, "abcdefghij");
+        ASSERT_EQ(s->alloclen, 20);
+        std::memcpy(s->s, twenty.data(), 20);
+        s->curlen = 50;
+        const std::string expected = c.run(holding(kUtf8, 100, HX3STR_VARYING, twenty));
+        EXPECT_EQ(c.run(s), expected);
+        EXPECT_EQ(s->curlen, 50);
+    }
     EXPECT_TRUE(codes().empty());
 }
 
