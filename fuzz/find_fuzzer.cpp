@@ -97,11 +97,8 @@ int64_t takeNumber(FuzzedDataProvider& in) {
 
 Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
-    uint8_t setup = in.ConsumeIntegral<uint8_t>();
-    plan.policy = (setup >> 5) % 3;
-    plan.otherTask = (setup >> 5) >= 6;
+    uint8_t setup = takeSetup(in, plan, 120);
     plan.withExpression = (setup & 4) != 0;
-    if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 120);
     if (setup & 16) plan.failEngine = in.ConsumeIntegralInRange<uint32_t>(1, 60);
     plan.withoutOwner = (setup & 1) != 0;
     plan.noEngine = (setup & 3) == 2;

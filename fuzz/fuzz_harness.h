@@ -289,6 +289,18 @@ struct Value {
     }
 };
 
+// Reads the setup byte every plan starts with: the transcoding policy, the
+// task, and whether (and which) allocation fails, up to `lastFailure`.
+// Returns the byte, whose other bits a program may give meanings of its own.
+template <typename Plan>
+uint8_t takeSetup(FuzzedDataProvider& in, Plan& plan, uint32_t lastFailure) {
+    uint8_t setup = in.ConsumeIntegral<uint8_t>();
+    plan.policy = (setup >> 5) % 3;
+    plan.otherTask = (setup >> 5) >= 6;
+    if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, lastFailure);
+    return setup;
+}
+
 // Starts a plan of string values after its recovery point is set: its
 // transcoding policy, its task, its failing allocation, then its strings.
 template <typename Plan>

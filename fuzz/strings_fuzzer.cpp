@@ -58,10 +58,7 @@ struct Plan {
 
 Plan takePlan(FuzzedDataProvider& in) {
     Plan plan;
-    uint8_t setup = in.ConsumeIntegral<uint8_t>();
-    plan.policy = (setup >> 5) % 3;
-    plan.otherTask = (setup >> 5) >= 6;
-    if (setup & 8) plan.failNth = in.ConsumeIntegralInRange<uint32_t>(1, 60);
+    takeSetup(in, plan, 60);
     size_t count = in.ConsumeIntegralInRange<size_t>(1, 4);
     for (size_t i = 0; i < count; ++i) {
         StringPlan p = takeString(in, 24, false);
