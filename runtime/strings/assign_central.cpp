@@ -1,6 +1,9 @@
 // The central assignment every entry ends in: adapting the target's
 // encoding, then a plain copy, a move or a transcoding, cut to the declared
-// number of characters and padded for fixed-length targets.
+// number of characters and padded for fixed-length targets. Bytes that
+// already fit the target as they are take a short road of their own.
+#include <type_traits>
+
 #include "primitives/mem.h"
 #include "strings/assign.h"
 #include "strings/string_ops_internal.h"
@@ -181,10 +184,10 @@ uint32_t fail(_HX3String* T, uint32_t status) {
     return status;
 }
 
-}  // namespace
-
-extern "C" uint32_t HX3StrAssignBytesEx(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
-                                        int32_t noAdapt) {
+// Every case: adaptation, the cut to the declared characters, growth,
+// moves and transcodings.
+[[gnu::noinline]] uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
+                                       int32_t noAdapt) {
     if ((T->flags & HX3STR_ADAPTIVE) && c != T->cei && !(noAdapt & 1)) {
         uint32_t status = switchEncoding(T, c);
         if (status) return fail(T, status);
@@ -230,4 +233,47 @@ extern "C" uint32_t HX3StrAssignBytesEx(const void* p, int64_t n, int32_t c, int
         if (status) return fail(T, status);
     }
     return 0;
+}
+
+// No character of any encoding takes more bytes than this (the width is
+// held in a signed byte), so a target declares at least maxlen / 128
+// characters whatever its encoding.
+constexpr int kWiderThanAnyCharShift = 7;
+static_assert(sizeof(zrnlsEncodingProps::maxBytesPerChar) == 1 &&
+              std::is_signed_v<decltype(zrnlsEncodingProps::maxBytesPerChar)>);
+
+// The common case: bytes in the target's own encoding that fit its buffer
+// and its declared length and hold no more characters than it declares.
+// Nothing is cut, grown, adapted or transcoded then, so the copy is the
+// whole assignment. A target that declares many more bytes than the source
+// holds needs no look at its encoding's width.
+inline bool fitsPlainly(const void* p, int64_t n, int32_t c, int64_t k, const _HX3String* T) {
+    return c == T->cei && p && T->s && n >= 0 && n <= T->alloclen && n <= T->maxlen &&
+           (k <= (T->maxlen >> kWiderThanAnyCharShift) || k <= maxChars(T));
+}
+
+// What the full assignment does for the common case: the cached facts go,
+// the bytes are copied, and a fixed-length target is padded.
+inline uint32_t storePlainly(const void* p, int64_t n, _HX3String* T) {
+    T->flags &= ~HX3STR_CACHED_FACTS;
+    if (n > 0) __builtin_memmove(T->s, p, static_cast<size_t>(n));
+    T->curlen = n;
+    if (!(T->flags & HX3STR_VARYING) && n < T->maxlen) {
+        uint32_t status = T->ops->blankPad(T);
+        if (status) return fail(T, status);
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" uint32_t HX3StrAssignBytesEx(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
+                                        int32_t noAdapt) {
+    if (fitsPlainly(p, n, c, k, T)) return storePlainly(p, n, T);
+    return assignFully(p, n, c, k, t, T, noAdapt);
+}
+
+extern "C" uint32_t HX3StrAssignBytes(const void* data, int64_t bytes, int32_t cei, _HX3String* target) {
+    if (fitsPlainly(data, bytes, cei, bytes, target)) return storePlainly(data, bytes, target);
+    return assignFully(data, bytes, cei, bytes, 1, target, 0);
 }

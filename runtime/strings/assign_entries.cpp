@@ -1,5 +1,5 @@
-// The entries that assign descriptors, bytes, UTF-16 text and host string
-// objects to a string value.
+// The entries that assign descriptors, UTF-16 text and host string objects
+// to a string value (bytes are assigned where the central assignment is).
 #include "strings/assign.h"
 #include "strings/string_ops_internal.h"
 
@@ -16,10 +16,6 @@ int64_t wideBytes(int64_t units) {
 }
 
 }  // namespace
-
-extern "C" uint32_t HX3StrAssignBytes(const void* data, int64_t bytes, int32_t cei, _HX3String* target) {
-    return HX3StrAssignBytesEx(data, bytes, cei, bytes, 1, target, 0);
-}
 
 extern "C" uint32_t HX3StrAssignWide(const char16_t* text, int64_t units, _HX3String* target) {
     return HX3StrAssignBytesEx(text, wideBytes(units), HX3_CEI_UTF16, units, 1, target, 0);

@@ -64,18 +64,6 @@ const HX3EncodingEntry* ensureEntry(HX3StringContext* context, int32_t cei, uint
     return entry;
 }
 
-int64_t maxChars(const _HX3String* str) {
-    const zrnlsEncodingProps* props = propsOf(str);
-    int64_t perChar = props && props->maxBytesPerChar > 0 ? props->maxBytesPerChar : 1;
-    // The usual widths without a division (a shift is the same for a length of 0 or more).
-    if (str->maxlen >= 0) {
-        if (perChar == 1) return str->maxlen;
-        if (perChar == 2) return str->maxlen >> 1;
-        if (perChar == 4) return str->maxlen >> 2;
-    }
-    return str->maxlen / perChar;
-}
-
 }  // namespace hx3
 
 extern "C" uint32_t HX3StringContextGetSMH(HX3StringContext* context, int32_t cei) {

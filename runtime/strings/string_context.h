@@ -83,8 +83,25 @@ inline const HX3EncodingEntry* presentEntry(const HX3StringContext* context, int
     return props && entry->sm ? entry : nullptr;
 }
 
+// The most bytes one character of the string's encoding takes: 1 when its
+// entry is not present or names no width.
+inline int64_t widestChar(const _HX3String* str) {
+    const HX3StringContext* context = str->ctx;
+    if (!context || static_cast<uint32_t>(str->cei) >= static_cast<uint32_t>(HX3_CEI_COUNT)) return 1;
+    const HX3EncodingEntry& entry = context->entries[str->cei];
+    const zrnlsEncodingProps* props = __atomic_load_n(&entry.props, __ATOMIC_ACQUIRE);
+    return props && entry.sm && props->maxBytesPerChar > 0 ? props->maxBytesPerChar : 1;
+}
+
 // maxChars: the declared maximum in characters of the string's encoding.
-int64_t maxChars(const _HX3String* str);
+// The usual widths (powers of two) take a shift, which for a length of 0 or
+// more is the division.
+inline int64_t maxChars(const _HX3String* str) {
+    const int64_t perChar = widestChar(str);
+    const int64_t maxlen = str->maxlen;
+    if (maxlen >= 0 && (perChar & (perChar - 1)) == 0) return maxlen >> __builtin_ctzll(static_cast<uint64_t>(perChar));
+    return maxlen / perChar;
+}
 
 // Resetting a value to missing: null for VARCHAR or ANSI strings, else blanks.
 uint32_t resetToMissing(_HX3String* str);
