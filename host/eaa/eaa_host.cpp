@@ -53,9 +53,7 @@ const std::array<uint8_t, 56>& EaaHost::parametersOf(zreaaHash* hash) {
 }
 
 size_t EaaHost::sizeOf(zreaaHash* hash) {
-    Hash* h = Hash::of(hash);
-    std::lock_guard lock(h->mutex);
-    return h->values.size();
+    return Hash::of(hash)->size();
 }
 
 }  // namespace zrhost

@@ -2,6 +2,7 @@
 // key, iterates every value once, and answers injected statuses.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
@@ -187,6 +188,44 @@ TEST_F(EaaHashTest, ThreadsAddingTheSameKeysAgreeOnOneValueEach) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(wins[0] + wins[1] + wins[2] + wins[3], static_cast<int>(kKeys));
     EXPECT_EQ(zrhost::EaaHost::sizeOf(hash), kKeys);
+}
+
+// Searches take no lock, so they run while other threads add keys and the
+// array grows under them: a key is found from the moment its addition
+// returns, with its value and at one address for good, and a key never
+// added is never found.
+TEST_F(EaaHashTest, ThreadsFindWhileOthersAddAndTheArrayGrows) {
+    constexpr uint32_t kThreads = 8;
+    constexpr uint32_t kKeys = 3000;
+    auto valueOf = [](uint32_t s, uint32_t t) { return (uint64_t{s} << 32 | t) * 0x9E3779B97F4A7C15ull + 1; };
+    std::vector<std::vector<const uint64_t*>> seen(kThreads, std::vector<const uint64_t*>(kKeys));
+    std::vector<int> faults(kThreads, 0);
+    std::atomic<uint32_t> ready{0};
+    std::vector<std::thread> threads;
+    for (uint32_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            int& bad = faults[t];
+            ++ready;
+            while (ready.load() < kThreads) std::this_thread::yield();
+            for (uint32_t k = 0; k < kKeys; ++k) {
+                if (add({t, k}, valueOf(t, k)) != 0) ++bad;
+                const uint64_t* mine = find({t, k});
+                if (!mine || *mine != valueOf(t, k)) ++bad;
+                seen[t][k] = mine;
+                // Keys of the others, added or not yet; and one never added.
+                uint32_t other = (t + 1 + k) % kThreads;
+                uint32_t key = (k * 7919u) % kKeys;
+                if (const uint64_t* slot = find({other, key}); slot && *slot != valueOf(other, key)) ++bad;
+                if (find({t, kKeys + k})) ++bad;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(zrhost::EaaHost::sizeOf(hash), size_t{kThreads} * kKeys);
+    for (uint32_t t = 0; t < kThreads; ++t)
+        for (uint32_t k = 0; k < kKeys; ++k) ASSERT_EQ(find({t, k}), seen[t][k]) << t << "," << k;
+    EXPECT_EQ(host.calls("zreaaAdd"), uint64_t{kThreads} * kKeys);
+    EXPECT_EQ(host.calls("zreaaFind"), uint64_t{kThreads} * kKeys * 4);
 }
 
 }  // namespace
