@@ -66,15 +66,29 @@ Hash::Hash(const zreaaHashVt* vt, EaaState* owner, std::string arrayName)
 
 // Words of the key mixed one at a time; the usual keys (two 4-byte
 // encoding numbers) take one round.
-uint64_t Hash::hashOf(const void* key, uint32_t keyLength) {
+namespace {
+
+constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t mixWord(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+inline uint64_t finish(uint64_t h) {
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+inline uint64_t Hash::hashOf(const void* key, uint32_t keyLength) {
     const auto* p = static_cast<const uint8_t*>(key);
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ keyLength;
+    uint64_t h = kSeed ^ keyLength;
     uint32_t left = keyLength;
     for (; left >= 8; left -= 8, p += 8) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
+        h = mixWord(h, word);
     }
     if (left) {
         uint64_t word = 0;
@@ -82,15 +96,15 @@ uint64_t Hash::hashOf(const void* key, uint32_t keyLength) {
         h = (h ^ word) * 0x94D049BB133111EBull;
         h ^= h >> 29;
     }
-    return h ^ (h >> 32);
+    return finish(h);
 }
 
-bool Hash::holds(const Entry& entry, uint64_t hash, const void* key, uint32_t keyLength) {
-    return entry.hash == hash && entry.key.size() == keyLength &&
-           (keyLength == 0 || std::memcmp(entry.key.data(), key, keyLength) == 0);
+inline bool Hash::holds(const Entry& entry, uint64_t hash, const void* key, uint32_t keyLength) {
+    if (entry.hash != hash || entry.key.size() != keyLength) return false;
+    return keyLength == 0 || std::memcmp(entry.key.data(), key, keyLength) == 0;
 }
 
-Hash::Entry* Hash::search(const Table& table, uint64_t hash, const void* key, uint32_t keyLength) {
+inline Hash::Entry* Hash::search(const Table& table, uint64_t hash, const void* key, uint32_t keyLength) {
     for (size_t i = hash & table.mask;; i = (i + 1) & table.mask) {
         Entry* entry = table.buckets[i].load(std::memory_order_acquire);
         if (!entry) return nullptr;
@@ -114,10 +128,27 @@ void Hash::grow() {
     current_.store(tables_.back().get(), std::memory_order_release);
 }
 
-uint64_t* Hash::find(const void* key, uint32_t keyLength) const {
-    const uint64_t hash = hashOf(key, keyLength);
-    Entry* entry = search(*current_.load(std::memory_order_acquire), hash, key, keyLength);
+uint64_t* Hash::findAnyLength(const Table& table, const void* key, uint32_t keyLength) {
+    Entry* entry = search(table, hashOf(key, keyLength), key, keyLength);
     return entry ? &entry->value : nullptr;
+}
+
+uint64_t* Hash::find(const void* key, uint32_t keyLength) const {
+    const Table& table = *current_.load(std::memory_order_acquire);
+    if (keyLength != 8) return findAnyLength(table, key, keyLength);
+    // Eight bytes, the usual key: one word, compared as one.
+    uint64_t word;
+    std::memcpy(&word, key, sizeof word);
+    const uint64_t hash = finish(mixWord(kSeed ^ 8, word));
+    for (size_t i = hash & table.mask;; i = (i + 1) & table.mask) {
+        Entry* entry = table.buckets[i].load(std::memory_order_acquire);
+        if (!entry) return nullptr;
+        if (entry->hash == hash && entry->key.size() == 8) {
+            uint64_t held;
+            std::memcpy(&held, entry->key.data(), sizeof held);
+            if (held == word) return &entry->value;
+        }
+    }
 }
 
 bool Hash::add(const void* key, uint32_t keyLength, uint64_t value) {

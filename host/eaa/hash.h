@@ -65,6 +65,7 @@ struct Hash {
     static bool holds(const Entry& entry, uint64_t hash, const void* key, uint32_t keyLength);
     // The entry of the key in the table, or null.
     static Entry* search(const Table& table, uint64_t hash, const void* key, uint32_t keyLength);
+    [[gnu::noinline]] static uint64_t* findAnyLength(const Table& table, const void* key, uint32_t keyLength);
     // Puts an entry into the first free bucket of its run (under the mutex).
     static void place(Table& table, Entry* entry);
     void grow();
