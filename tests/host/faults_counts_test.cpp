@@ -1,0 +1,116 @@
+// The call counts of the fault plans are exact however many threads call,
+// however many services there are, and for a plan made where an earlier
+// one was; a planned failure fires once, at its call, among many threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "nls/faults.h"
+
+namespace faultstest {
+namespace {
+
+constexpr uint32_t kInjected = 0x803FE809;
+const char* const kMove = "zrnlsMove";
+const char* const kFind = "zreaaFind";
+
+// Runs f(thread) on `count` threads at once and waits for them.
+template <typename F>
+void onThreads(int count, F f) {
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < count) std::this_thread::yield();
+            f(t);
+        });
+    for (auto& th : threads) th.join();
+}
+
+TEST(FaultsCounts, EveryCallOfEveryThreadIsCounted) {
+    zrhost::Faults faults;
+    constexpr int kThreads = 8;
+    constexpr int kCalls = 20000;
+    std::atomic<int> injected{0};
+    onThreads(kThreads, [&](int t) {
+        for (int n = 0; n < kCalls; ++n) {
+            if (faults.enter(kMove)) ++injected;
+            if (n % (t + 1) == 0 && faults.enter(kFind)) ++injected;
+        }
+    });
+    EXPECT_EQ(injected, 0);
+    EXPECT_EQ(faults.calls("zrnlsMove"), uint64_t{kThreads} * kCalls);
+    uint64_t finds = 0;
+    for (int t = 0; t < kThreads; ++t) finds += (kCalls + t) / (t + 1);
+    EXPECT_EQ(faults.calls("zreaaFind"), finds);
+    EXPECT_EQ(faults.calls("zrnlsNumChars"), 0u);
+}
+
+TEST(FaultsCounts, APlannedFailureFiresOnceAmongManyThreads) {
+    zrhost::Faults faults;
+    constexpr int kThreads = 8;
+    constexpr int kCalls = 5000;
+    faults.enter(kMove);  // counted, and no plan yet
+    faults.failAt("zrnlsMove", 12345, kInjected);
+    std::atomic<int> fired{0};
+    onThreads(kThreads, [&](int) {
+        for (int n = 0; n < kCalls; ++n)
+            if (auto status = faults.enter(kMove)) {
+                EXPECT_EQ(*status, kInjected);
+                ++fired;
+            }
+    });
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(faults.calls("zrnlsMove"), uint64_t{kThreads} * kCalls + 1);
+    EXPECT_FALSE(faults.enter(kMove)) << "the plan is spent";
+}
+
+TEST(FaultsCounts, APlanMadeAfterAnotherStartsFromNothing) {
+    // Plans made one after another often sit at the same address; what the
+    // threads remember of the earlier ones must not count for the later.
+    // Enough rounds for the threads' lines to come round again.
+    for (int round = 0; round < 600; ++round) {
+        auto faults = std::make_unique<zrhost::Faults>();
+        ASSERT_EQ(faults->calls("zrnlsMove"), 0u) << round;
+        if (round % 100 == 0) onThreads(2, [&](int) { faults->enter(kMove); });
+        faults->enter(kMove);
+        ASSERT_EQ(faults->calls("zrnlsMove"), round % 100 == 0 ? 3u : 1u) << round;
+    }
+}
+
+TEST(FaultsCounts, TwoPlansCountApart) {
+    zrhost::Faults a;
+    zrhost::Faults b;
+    for (int n = 0; n < 1000; ++n) {
+        a.enter(kMove);
+        if (n % 2) b.enter(kMove);
+    }
+    EXPECT_EQ(a.calls("zrnlsMove"), 1000u);
+    EXPECT_EQ(b.calls("zrnlsMove"), 500u);
+}
+
+// More names than counters: those that find no counter are counted apart,
+// as exactly.
+TEST(FaultsCounts, NamesPastTheCountersAreCountedToo) {
+    zrhost::Faults faults;
+    constexpr size_t kNames = zrhost::Faults::kCounters + 100;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kNames; ++i) names.push_back("zrnlsService" + std::to_string(i));
+    onThreads(4, [&](int) {
+        for (int round = 0; round < 3; ++round)
+            for (const std::string& name : names) faults.enter(name.c_str());
+    });
+    for (const std::string& name : names) ASSERT_EQ(faults.calls(name), 12u) << name;
+    faults.failAt(names.back(), 2, kInjected);
+    EXPECT_FALSE(faults.enter(names.back().c_str()));
+    EXPECT_EQ(faults.enter(names.back().c_str()), kInjected);
+    EXPECT_EQ(faults.calls(names.back()), 14u);
+}
+
+}  // namespace
+}  // namespace faultstest
