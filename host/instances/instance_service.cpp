@@ -4,6 +4,27 @@
 #include <cstring>
 
 namespace zrhost {
+namespace {
+
+// Further on in the kernel's part of every instance sit a mark of the
+// instance (its address, keyed) and its scratch string once made, so that
+// asking for the scratch takes no lock. Owners, and instances at their end,
+// carry no mark.
+constexpr size_t kMarkOffset = 16;
+constexpr size_t kScratchOffset = 24;
+constexpr uintptr_t kMarkKey = 0x5C7A7C4E1D5EA11Full;
+static_assert(kScratchOffset + sizeof(uintptr_t) <= sizeof(PatscanInstance::kernel0));
+
+uintptr_t* wordAt(void* object, size_t offset) {
+    return reinterpret_cast<uintptr_t*>(static_cast<uint8_t*>(object) + offset);
+}
+
+uintptr_t markOf(void* instance) {
+    return reinterpret_cast<uintptr_t>(instance) ^ kMarkKey;
+}
+
+}  // namespace
+
 // The service's address sits in the first bytes of the kernel's part of every
 // instance and owner it makes.
 InstanceService* InstanceService::serviceOf(void* object) {
@@ -67,6 +88,7 @@ void* InstanceService::make(zrhxInstanceDesc* descriptor, zrhxInstanceDestructor
     instance->contextHandle = instance;
     instance->zrhx = program_.globalBlock();
     instance->gcb = program_.root();
+    *wordAt(instance, kMarkOffset) = markOf(instance);
     zrhxInstanceOwner* owner = nullptr;
     if (!withoutOwner_) {
         owner = static_cast<zrhxInstanceOwner*>(std::calloc(1, sizeof(zrhxInstanceOwner)));
@@ -95,6 +117,8 @@ uint32_t InstanceService::end(void* object) {
         if (it == instances_.end()) return 0x803FC010;
         record = it->second;
         instances_.erase(it);
+        __atomic_store_n(wordAt(instance, kMarkOffset), uintptr_t{0}, __ATOMIC_RELAXED);
+        __atomic_store_n(wordAt(instance, kScratchOffset), uintptr_t{0}, __ATOMIC_RELAXED);
         if (record.owner) owners_.erase(record.owner);
         ++ended_;
     }
@@ -111,12 +135,26 @@ uint32_t InstanceService::end(void* object) {
 }
 
 _HX3String* InstanceService::opScratch(void* instance) {
-    InstanceService* self = serviceOf(instance);
-    std::lock_guard lock(self->mutex_);
-    auto it = self->instances_.find(instance);
-    if (it == self->instances_.end()) return nullptr;
-    if (!it->second.scratch && self->scratchMaker_) it->second.scratch = self->scratchMaker_(instance);
-    return it->second.scratch;
+    if (__atomic_load_n(wordAt(instance, kMarkOffset), __ATOMIC_RELAXED) == markOf(instance)) {
+        if (uintptr_t made = __atomic_load_n(wordAt(instance, kScratchOffset), __ATOMIC_ACQUIRE))
+            return reinterpret_cast<_HX3String*>(made);
+    }
+    return serviceOf(instance)->scratchOf(instance);
+}
+
+// The scratch string made on first use, and published for the lock-free read.
+_HX3String* InstanceService::scratchOf(void* instance) {
+    std::lock_guard lock(mutex_);
+    auto it = instances_.find(instance);
+    if (it == instances_.end()) return nullptr;
+    Record& record = it->second;
+    if (!record.scratch && scratchMaker_) {
+        record.scratch = scratchMaker_(instance);
+        if (record.scratch)
+            __atomic_store_n(wordAt(instance, kScratchOffset), reinterpret_cast<uintptr_t>(record.scratch),
+                             __ATOMIC_RELEASE);
+    }
+    return record.scratch;
 }
 
 uint8_t InstanceService::opFailStatus(void* instance, uint8_t) {

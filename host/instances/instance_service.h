@@ -59,6 +59,7 @@ private:
     static void opReport(void* owner, int64_t code, ...);
     static void opReportAlt(void* owner, int64_t code, ...);
     static InstanceService* serviceOf(void* object);
+    _HX3String* scratchOf(void* instance);
     void* make(zrhxInstanceDesc* descriptor, zrhxInstanceDestructorFn destructor);
     uint32_t end(void* object);
 

@@ -2,7 +2,6 @@
 // key, iterates every value once, and answers injected statuses.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
@@ -11,6 +10,7 @@
 
 #include "eaa/eaa_host.h"
 #include "eaa/hash.h"
+#include "support/at_once.h"
 
 namespace eaatest {
 namespace {
@@ -200,26 +200,21 @@ TEST_F(EaaHashTest, ThreadsFindWhileOthersAddAndTheArrayGrows) {
     auto valueOf = [](uint32_t s, uint32_t t) { return (uint64_t{s} << 32 | t) * 0x9E3779B97F4A7C15ull + 1; };
     std::vector<std::vector<const uint64_t*>> seen(kThreads, std::vector<const uint64_t*>(kKeys));
     std::vector<int> faults(kThreads, 0);
-    std::atomic<uint32_t> ready{0};
-    std::vector<std::thread> threads;
-    for (uint32_t t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            int& bad = faults[t];
-            ++ready;
-            while (ready.load() < kThreads) std::this_thread::yield();
-            for (uint32_t k = 0; k < kKeys; ++k) {
-                if (add({t, k}, valueOf(t, k)) != 0) ++bad;
-                const uint64_t* mine = find({t, k});
-                if (!mine || *mine != valueOf(t, k)) ++bad;
-                seen[t][k] = mine;
-                // Keys of the others, added or not yet; and one never added.
-                uint32_t other = (t + 1 + k) % kThreads;
-                uint32_t key = (k * 7919u) % kKeys;
-                if (const uint64_t* slot = find({other, key}); slot && *slot != valueOf(other, key)) ++bad;
-                if (find({t, kKeys + k})) ++bad;
-            }
-        });
-    for (auto& th : threads) th.join();
+    zrtest::onThreadsAtOnce(kThreads, [&](int thread) {
+        const auto t = static_cast<uint32_t>(thread);
+        int& bad = faults[t];
+        for (uint32_t k = 0; k < kKeys; ++k) {
+            if (add({t, k}, valueOf(t, k)) != 0) ++bad;
+            const uint64_t* mine = find({t, k});
+            if (!mine || *mine != valueOf(t, k)) ++bad;
+            seen[t][k] = mine;
+            // Keys of the others, added or not yet; and one never added.
+            uint32_t other = (t + 1 + k) % kThreads;
+            uint32_t key = (k * 7919u) % kKeys;
+            if (const uint64_t* slot = find({other, key}); slot && *slot != valueOf(other, key)) ++bad;
+            if (find({t, kKeys + k})) ++bad;
+        }
+    });
     EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
     EXPECT_EQ(zrhost::EaaHost::sizeOf(hash), size_t{kThreads} * kKeys);
     for (uint32_t t = 0; t < kThreads; ++t)

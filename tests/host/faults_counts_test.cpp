@@ -6,10 +6,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "nls/faults.h"
+#include "support/at_once.h"
 
 namespace faultstest {
 namespace {
@@ -18,26 +18,14 @@ constexpr uint32_t kInjected = 0x803FE809;
 const char* const kMove = "zrnlsMove";
 const char* const kFind = "zreaaFind";
 
-// Runs f(thread) on `count` threads at once and waits for them.
-template <typename F>
-void onThreads(int count, F f) {
-    std::atomic<int> ready{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < count; ++t)
-        threads.emplace_back([&, t] {
-            ++ready;
-            while (ready.load() < count) std::this_thread::yield();
-            f(t);
-        });
-    for (auto& th : threads) th.join();
-}
+using zrtest::onThreadsAtOnce;
 
 TEST(FaultsCounts, EveryCallOfEveryThreadIsCounted) {
     zrhost::Faults faults;
     constexpr int kThreads = 8;
     constexpr int kCalls = 20000;
     std::atomic<int> injected{0};
-    onThreads(kThreads, [&](int t) {
+    onThreadsAtOnce(kThreads, [&](int t) {
         for (int n = 0; n < kCalls; ++n) {
             if (faults.enter(kMove)) ++injected;
             if (n % (t + 1) == 0 && faults.enter(kFind)) ++injected;
@@ -58,7 +46,7 @@ TEST(FaultsCounts, APlannedFailureFiresOnceAmongManyThreads) {
     faults.enter(kMove);  // counted, and no plan yet
     faults.failAt("zrnlsMove", 12345, kInjected);
     std::atomic<int> fired{0};
-    onThreads(kThreads, [&](int) {
+    onThreadsAtOnce(kThreads, [&](int) {
         for (int n = 0; n < kCalls; ++n)
             if (auto status = faults.enter(kMove)) {
                 EXPECT_EQ(*status, kInjected);
@@ -77,7 +65,7 @@ TEST(FaultsCounts, APlanMadeAfterAnotherStartsFromNothing) {
     for (int round = 0; round < 600; ++round) {
         auto faults = std::make_unique<zrhost::Faults>();
         ASSERT_EQ(faults->calls("zrnlsMove"), 0u) << round;
-        if (round % 100 == 0) onThreads(2, [&](int) { faults->enter(kMove); });
+        if (round % 100 == 0) onThreadsAtOnce(2, [&](int) { faults->enter(kMove); });
         faults->enter(kMove);
         ASSERT_EQ(faults->calls("zrnlsMove"), round % 100 == 0 ? 3u : 1u) << round;
     }
@@ -101,7 +89,7 @@ TEST(FaultsCounts, NamesPastTheCountersAreCountedToo) {
     constexpr size_t kNames = zrhost::Faults::kCounters + 100;
     std::vector<std::string> names;
     for (size_t i = 0; i < kNames; ++i) names.push_back("zrnlsService" + std::to_string(i));
-    onThreads(4, [&](int) {
+    onThreadsAtOnce(4, [&](int) {
         for (int round = 0; round < 3; ++round)
             for (const std::string& name : names) faults.enter(name.c_str());
     });
