@@ -21,25 +21,15 @@ uint32_t lookUp(HX3StringContext* context, const ProfileKey& key, zrnlsTP** prof
     return 0;
 }
 
-}  // namespace
-}  // namespace hx3
-
-extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sourceCei, int32_t targetCei,
-                                          zrnlsTP** profile) {
-    using namespace hx3;
-    if (!context || !context->tpCache || !profile) return kStatusUnavailable;
-    const ProfileKey key{static_cast<uint32_t>(sourceCei), static_cast<uint32_t>(targetCei)};
-    zrnlsTP* found = nullptr;
-    uint32_t result = lookUp(context, key, &found);
-    if (result) return result;
-    if (found) {
-        *profile = found;
-        return 0;
-    }
-
+// Makes the pair's profile and caches it, or takes the one another thread
+// cached first.
+[[gnu::noinline]] uint32_t createProfile(HX3StringContext* context, const ProfileKey& key, zrnlsTP** profile) {
     ProfileOptions options{};
     options.kind = kProfileKind;
     void* hostHandle = context->zrhx ? context->zrhx->hostHandle : nullptr;
+    const auto sourceCei = static_cast<int32_t>(key.source);
+    const auto targetCei = static_cast<int32_t>(key.target);
+    zrnlsTP* found = nullptr;
     // A status of the add that the status check clears goes on with a new
     // profile; a second such status in a row is taken as the failure.
     for (int attempt = 0;; ++attempt) {
@@ -60,8 +50,26 @@ extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sou
         }
         // Released before the status check, which may end the program.
         zrRelease(made);
-        result = HX3StrCheckStatus(context, status, "zreaaAdd");
+        uint32_t result = HX3StrCheckStatus(context, status, "zreaaAdd");
         if (result) return result;
         if (attempt > 0) return status;
     }
+}
+
+}  // namespace
+}  // namespace hx3
+
+extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sourceCei, int32_t targetCei,
+                                          zrnlsTP** profile) {
+    using namespace hx3;
+    if (!context || !context->tpCache || !profile) return kStatusUnavailable;
+    const ProfileKey key{static_cast<uint32_t>(sourceCei), static_cast<uint32_t>(targetCei)};
+    zrnlsTP* found = nullptr;
+    uint32_t result = lookUp(context, key, &found);
+    if (result) return result;
+    if (found) {
+        *profile = found;
+        return 0;
+    }
+    return createProfile(context, key, profile);
 }
