@@ -99,8 +99,10 @@ uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int6
 int64_t surelyEnough(_HX3String* T, int64_t n, int32_t c) {
     if (T->cei != HX3_CEI_COMMON || maxBytesOf(T->ctx, c) != 1) return 0;
     int64_t widest = maxBytesOf(T->ctx, T->cei);
-    if (widest <= 0 || n > T->maxlen / widest) return 0;
-    return n * widest;
+    // n * widest within maxlen, without a division.
+    int64_t room = 0;
+    if (widest <= 0 || __builtin_mul_overflow(n, widest, &room) || room > T->maxlen) return 0;
+    return room;
 }
 
 // Grows the target to the estimate of what the source needs in its encoding.
