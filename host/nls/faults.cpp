@@ -95,19 +95,19 @@ Faults::ThreadCounts* Faults::countsOfThisThread() {
     return mine;
 }
 
-std::optional<uint32_t> Faults::enter(const char* service) {
+Injected Faults::enter(const char* service) {
     Line& line = lineOf(id_, service);
     if (line.owner != id_ || line.service != service) [[unlikely]]
         return enterFirst(service);
     std::atomic<uint64_t>& counter = *line.counter;
     counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (planned_.load(std::memory_order_acquire) == 0) return std::nullopt;
+    if (planned_.load(std::memory_order_acquire) == 0) return Injected{};
     return enterLocked(service, true);
 }
 
 // The thread's first call of the service (or the first since its line was
 // taken by another): the line is made, then the call counted through it.
-std::optional<uint32_t> Faults::enterFirst(const char* service) {
+Injected Faults::enterFirst(const char* service) {
     size_t slot = claimSlot(service);
     if (slot == kCounters) return enterLocked(service, false);
     ThreadCounts* counts = countsOfThisThread();
@@ -115,17 +115,17 @@ std::optional<uint32_t> Faults::enterFirst(const char* service) {
     return enter(service);
 }
 
-std::optional<uint32_t> Faults::enterLocked(const char* service, bool counted) {
+Injected Faults::enterLocked(const char* service, bool counted) {
     std::string_view name(service);
     std::lock_guard lock(mutex_);
     if (!counted) ++calls_[std::string(name)];
     auto it = plans_.find(name);
-    if (it == plans_.end()) return std::nullopt;
-    if (--it->second.remaining != 0) return std::nullopt;
+    if (it == plans_.end()) return Injected{};
+    if (--it->second.remaining != 0) return Injected{};
     uint32_t status = it->second.status;
     plans_.erase(it);
     planned_ = plans_.size();
-    return status;
+    return Injected{status};
 }
 
 uint64_t Faults::calls(const std::string& service) const {

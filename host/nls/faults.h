@@ -9,11 +9,26 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zrhost {
+
+// What a service's entry answers: a status to answer with, or nothing
+// (proceed). One word, so that it comes back in a register: a
+// std::optional here is built on the stack in parts and read back whole,
+// which stalls every service call.
+class Injected {
+public:
+    constexpr Injected() = default;
+    constexpr explicit Injected(uint32_t status) : word_(uint64_t{1} << 32 | status) {}
+    constexpr explicit operator bool() const { return (word_ >> 32) != 0; }
+    constexpr uint32_t operator*() const { return static_cast<uint32_t>(word_); }
+    friend constexpr bool operator==(Injected a, uint32_t status) { return a && *a == status; }
+
+private:
+    uint64_t word_ = 0;
+};
 
 class Faults {
 public:
@@ -31,7 +46,7 @@ public:
 
     // Counts the call; answers the injected status, or nothing to proceed.
     // `service` is a literal: its address names the service.
-    std::optional<uint32_t> enter(const char* service);
+    Injected enter(const char* service);
     // Every call of the service so far, from every thread (exact once the
     // calling threads are done or have handed over to the caller).
     uint64_t calls(const std::string& service) const;
@@ -52,8 +67,8 @@ private:
     // a lock; names that find no free slot are counted under the lock.
     // Returns the slot, or kCounters.
     size_t claimSlot(const char* service);
-    [[gnu::noinline]] std::optional<uint32_t> enterFirst(const char* service);
-    [[gnu::noinline]] std::optional<uint32_t> enterLocked(const char* service, bool counted);
+    [[gnu::noinline]] Injected enterFirst(const char* service);
+    [[gnu::noinline]] Injected enterLocked(const char* service, bool counted);
     ThreadCounts* countsOfThisThread();
 
     const uint64_t id_;  // never reused in the process
