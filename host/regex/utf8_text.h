@@ -53,4 +53,18 @@ bool advanceChars(const uint8_t* data, size_t bytes, size_t from, uint64_t chars
 // The largest character boundary at or before `limit` (limit <= bytes).
 size_t boundaryAtOrBefore(const uint8_t* data, size_t bytes, size_t limit);
 
+// The code that counts, walks and checks text comes in one version for each
+// of these instruction sets; the best one the machine has is chosen once,
+// when the library loads. Each answers exactly what the others do.
+enum class Path : uint8_t { Portable, Sse2, Avx2, Avx512 };
+
+// True when this build has the path and the machine can run it.
+bool pathSupported(Path path);
+// The path in use.
+Path activePath();
+// For tests: makes `path` the one in use from now on; false, changing
+// nothing, when it is not supported. Not to be called while other threads
+// count.
+bool usePath(Path path);
+
 }  // namespace zrhost::utf8
