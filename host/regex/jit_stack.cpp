@@ -9,36 +9,26 @@ constexpr size_t kJitStackMax = 16 * 1024 * 1024;
 
 struct ThreadJitStack {
     pcre2_jit_stack* stack = nullptr;
-    bool tried = false;
     ~ThreadJitStack() {
         if (stack) pcre2_jit_stack_free(stack);
+        threadJitStackSlot = {nullptr, true};  // none made again for what runs after
     }
 };
 
-// Without a stack of its own (when it cannot be made) PCRE2 uses a small one
-// on the machine stack: deep matches then end with the limit code.
+}  // namespace
+
+// Plain words read at every match, without a guard; the holder that frees the
+// stack is reached only when the stack is made.
+thread_local ThreadJitStackSlot threadJitStackSlot{nullptr, false};
+
 pcre2_jit_stack* makeThreadJitStack() {
     thread_local ThreadJitStack holder;  // frees the stack when the thread ends
-    if (!holder.tried) {
-        holder.tried = true;
+    if (!threadJitStackSlot.made) {
         holder.stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+        threadJitStackSlot = {holder.stack, true};
     }
-    return holder.stack;
+    return threadJitStackSlot.stack;
 }
-
-// Asked at every match: the plain thread-local words need no guard, the
-// holder that frees the stack is reached only when the stack is made.
-pcre2_jit_stack* threadJitStack(void*) {
-    thread_local pcre2_jit_stack* stack = nullptr;
-    thread_local bool made = false;
-    if (!made) {
-        stack = makeThreadJitStack();
-        made = true;
-    }
-    return stack;
-}
-
-}  // namespace
 
 bool jitAvailable() {
     static const bool available = [] {
@@ -47,10 +37,6 @@ bool jitAvailable() {
         return jit != 0;
     }();
     return available;
-}
-
-void useThreadJitStack(pcre2_match_context* context) {
-    pcre2_jit_stack_assign(context, threadJitStack, nullptr);
 }
 
 }  // namespace zrhost::regex

@@ -46,6 +46,7 @@ int32_t compileCode(RegexObject* object, const uint8_t* text, const Section& pat
     object->code = code;
     object->jitted = jitted;
     object->matchData = matchData;
+    object->ovector = pcre2_get_ovector_pointer(matchData);
     object->groups = groups;
     return 0;
 }
@@ -91,6 +92,7 @@ void discardCompiled(RegexObject* object) {
     if (object->matchData) pcre2_match_data_free(object->matchData);
     if (object->code) pcre2_code_free(object->code);
     object->matchData = nullptr;
+    object->ovector = nullptr;
     object->code = nullptr;
     object->jitted = false;
     object->cei = 0;

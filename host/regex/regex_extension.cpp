@@ -3,7 +3,6 @@
 #include <new>
 
 #include "regex/forced_results.h"
-#include "regex/jit_stack.h"
 #include "regex/regex_host.h"
 #include "regex/regex_object.h"
 
@@ -42,7 +41,6 @@ RegexObject* makeObject() {
     pcre2_set_match_limit(object->matchContext, RegexHost::kMatchLimit);
     pcre2_set_depth_limit(object->matchContext, RegexHost::kDepthLimit);
     pcre2_set_heap_limit(object->matchContext, RegexHost::kHeapLimitKiB);
-    if (jitAvailable()) useThreadJitStack(object->matchContext);
     ++liveRegexObjects;
     return object;
 }

@@ -15,11 +15,24 @@ namespace {
 // search of the same value; nearer ones are walked to faster than recalled.
 constexpr size_t kFarByte = 256;
 
+// Copies a span, short ones (most matches) without a call.
+inline void copySpan(uint8_t* to, const uint8_t* from, size_t bytes) {
+    if (bytes >= 8 && bytes <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + bytes - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + bytes - 8, &tail, 8);
+    } else {
+        std::memcpy(to, from, bytes);
+    }
+}
+
 // Keeps the match that runMatch left in the match data: the group offsets and
 // a copy of the subject bytes that span every group that took part.
 int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_t startChar,
                   bool bytePositions) {
-    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(object->matchData);
+    const PCRE2_SIZE* vector = object->ovector;
     size_t count = object->offsets.size();
     PCRE2_SIZE* offsets = object->offsets.data();
     size_t low = vector[0];
@@ -35,7 +48,7 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
     }
     size_t spanBytes = high - low;
     if (spanBytes >= object->span.capacity && !object->span.reserve(spanBytes + 1)) return ZREPCRE_NO_MEMORY;
-    std::memcpy(object->span.data, text + low, spanBytes);
+    copySpan(object->span.data, text + low, spanBytes);
     object->span.size = spanBytes;
     object->spanStart = low;
     // Only the stretch between the start offset and the match is counted now;
@@ -116,16 +129,7 @@ int32_t groupOffsets(const RegexObject* object, int32_t group, size_t* start, si
 
 }  // namespace
 
-int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start,
-                 uint32_t options) {
-    // The machine code needs none of the checks that pcre2_match makes before
-    // it hands over: the options are ones it takes, and ill-formed UTF-8 was
-    // compiled for.
-    int rc = object->jitted ? pcre2_jit_match(object->code, text, bytes, start, options, object->matchData,
-                                              object->matchContext)
-                            : pcre2_match(object->code, text, bytes, start, options, object->matchData,
-                                          object->matchContext);
-    if (rc > 0) return rc;
+int32_t matchFailure(int rc) {
     switch (rc) {
     case PCRE2_ERROR_NOMATCH:
         return 0;

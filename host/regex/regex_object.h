@@ -9,6 +9,7 @@
 #include "hx3/string.h"
 #include "regex/engine_memory.h"
 #include "regex/expression_syntax.h"
+#include "regex/jit_stack.h"
 #include "zr/regex.h"
 
 namespace zrhost::regex {
@@ -25,6 +26,8 @@ struct RegexObject {
     pcre2_code* code = nullptr;
     bool jitted = false;  // code has its machine-code form for every match option used
     pcre2_match_data* matchData = nullptr;
+    PCRE2_SIZE* ovector = nullptr;  // matchData's offsets, where they stay while it lives
+    pcre2_jit_stack* assignedJitStack = nullptr;  // the stack matchContext was last given
     int32_t cei = 0;          // encoding of the expression, and of every text searched
     uint32_t groups = 0;      // capture groups of the pattern
     bool substitution = false;
@@ -61,10 +64,25 @@ inline RegexObject* objectOf(zrRegex* re) { return reinterpret_cast<RegexObject*
 // Forgets the compiled expression and the last match.
 void discardCompiled(RegexObject* object);
 
+// 0 for no match, or the engine code for a failed match's PCRE2 code rc <= 0.
+int32_t matchFailure(int rc);
+
 // One pcre2_match on text[0, bytes) from byte `start`: the match count (above 0),
 // 0 for no match, or an engine code.
-int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start,
-                 uint32_t options);
+inline int32_t runMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start, uint32_t options) {
+    // The machine code needs none of the checks that pcre2_match makes before
+    // it hands over: the options are ones it takes, and ill-formed UTF-8 was
+    // compiled for.
+    int rc;
+    if (object->jitted) {
+        bindThreadJitStack(object->matchContext, &object->assignedJitStack);
+        rc = pcre2_jit_match(object->code, text, bytes, start, options, object->matchData, object->matchContext);
+    } else {
+        rc = pcre2_match(object->code, text, bytes, start, options, object->matchData, object->matchContext);
+    }
+    if (__builtin_expect(rc > 0, 1)) return rc;
+    return matchFailure(rc);
+}
 
 // The subject's bytes when it fits the object: 0, or an engine code.
 inline int32_t subjectText(const RegexObject* object, const _HX3String* subject, const uint8_t** text,

@@ -67,5 +67,28 @@ TEST_F(RegexLimits, DeepMatchesOnSeveralThreadsAtOnce) {
     for (int64_t r : results) EXPECT_EQ(r, 0);
 }
 
+// An object's matches on one thread after another, each thread ending before
+// the next begins: every deep match runs on a stack of its own thread, never
+// on one freed with an earlier thread.
+TEST_F(RegexLimits, DeepMatchesOnThreadAfterThreadWithOneObject) {
+    std::string text;
+    for (int i = 0; i < 32 * 1024; ++i) text += "ab";
+    zrRegex* re = compiled("/^(?:a|b)*$/");
+    _HX3String* subject = this->text(text);
+    EXPECT_EQ(find(re, subject), 0);
+    for (int round = 0; round < 4; ++round) {
+        int64_t result = -999;
+        std::thread([&] {
+            result = find(re, subject);
+            // Another object on the same thread shares its stack.
+            zrRegex* other = compiled("/^(?:a|b)*$/");
+            EXPECT_EQ(find(other, subject), 0);
+        }).join();
+        EXPECT_EQ(result, 0) << "round " << round;
+        EXPECT_EQ(length(re, 0), int64_t(text.size()));
+    }
+    EXPECT_EQ(find(re, subject), 0);
+}
+
 }  // namespace
 }  // namespace zrtest

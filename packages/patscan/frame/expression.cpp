@@ -140,7 +140,8 @@ int32_t parse(const PackageConfig& config, PatscanInstance* instance, uint8_t* s
     return rc;
 }
 
-zrRegex* chooseExpression(const PackageConfig& config, PatscanInstance* instance, const _HX3String* subject) {
+zrRegex* chooseExpressionToCompile(const PackageConfig& config, PatscanInstance* instance,
+                                   const _HX3String* subject) {
     if (instance->expression20->curlen >= 0) {
         if (subject->cei == HX3_CEI_LATIN1 && instance->state29 != -1) {
             if (instance->state29 == 1) return instance->regex29;

@@ -17,7 +17,19 @@ int32_t parse(const PackageConfig& config, PatscanInstance* instance, uint8_t* s
 
 // The variant that serves the subject, compiling it on first use; null after
 // reporting that no expression is usable (current is then null too).
-zrRegex* chooseExpression(const PackageConfig& config, PatscanInstance* instance, const _HX3String* subject);
+zrRegex* chooseExpressionToCompile(const PackageConfig& config, PatscanInstance* instance,
+                                   const _HX3String* subject);
+inline zrRegex* chooseExpression(const PackageConfig& config, PatscanInstance* instance, const _HX3String* subject) {
+    // Without a call when the variant is compiled already.
+    if (instance->expression20->curlen >= 0) {
+        if (subject->cei != HX3_CEI_LATIN1) {
+            if (instance->state20 == 1) return instance->regex20;
+        } else if (instance->state29 == 1) {
+            return instance->regex29;
+        }
+    }
+    return chooseExpressionToCompile(config, instance, subject);
+}
 // The encoding the variant searches and writes.
 inline int32_t encodingOf(const PatscanInstance* instance, const zrRegex* regex) {
     return regex == instance->regex29 ? HX3_CEI_LATIN1 : HX3_CEI_COMMON;
