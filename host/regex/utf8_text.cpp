@@ -517,9 +517,9 @@ ZR_AVX512 __attribute__((always_inline)) inline uint64_t checkBlock512(__m512i v
     bad |= _mm512_cmpeq_epi8_mask(v1, f0) & ~from90;
     bad |= _mm512_cmpeq_epi8_mask(v1, bound(k.f4)) & from90;
     if (bad) return bad;
-    uint64_t lead3up = _mm512_cmpge_epu8_mask(v, e0);
-    uint64_t lead4up = _mm512_cmpge_epu8_mask(v, f0);
-    unsigned tail = (lead2up >> 63) ? 1 : ((lead3up >> 62) & 1) ? 2 : ((lead4up >> 61) & 1) ? 3 : 0;
+    // The last four bytes, for a character that they leave unfinished.
+    auto last = static_cast<uint32_t>(_mm_extract_epi32(_mm512_maskz_extracti32x4_epi32(0xF, v, 3), 3));
+    unsigned tail = (last >> 24) >= 0xC0 ? 1 : ((last >> 16) & 0xFF) >= 0xE0 ? 2 : ((last >> 8) & 0xFF) >= 0xF0 ? 3 : 0;
     state->tail = tail;
     // Only a two-byte character left open is what the quick test knows.
     state->quick = tail == 0 || (lead2 >> 63) != 0;
