@@ -629,8 +629,32 @@ inline bool pastStall(const uint8_t* from, const uint8_t* p, const uint8_t* stal
     return p >= end || (p > stall && p - from >= kBlock);
 }
 
+// Short text of ASCII and two-byte characters, as a field value from a
+// single-byte encoding gives: its count from at most two blocks, the bytes
+// past the end loaded as 0; false for any other text.
+ZR_AVX512 inline bool countShortTwoByteText(const uint8_t* p, size_t bytes, uint64_t* chars) {
+    const Bounds512& k = kBounds512;
+    uint64_t first = lowBits(bytes);
+    uint64_t second = bytes > 64 ? lowBits(bytes - 64) : 0;
+    __m512i v = _mm512_maskz_loadu_epi8(first, p);
+    __m512i w = _mm512_maskz_loadu_epi8(second, reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + 64));
+    uint64_t hv = _mm512_movepi8_mask(v), hw = _mm512_movepi8_mask(w);
+    uint64_t cv = _mm512_cmplt_epi8_mask(v, bound(k.c0)), cw = _mm512_cmplt_epi8_mask(w, bound(k.c0));
+    uint64_t lv = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, bound(k.c2)), bound(k.leadSpan));
+    uint64_t lw = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, bound(k.c2)), bound(k.leadSpan));
+    // As in the quick test; a character cut at the end meets a 0 where its
+    // continuation byte should be, and one that the second block would
+    // have to finish past 128 bytes leaves its carry unmatched.
+    if (((hv & ~(cv | lv)) | (cv ^ (lv << 1)) | (hw & ~(cw | lw)) | (cw ^ ((lw << 1) | (lv >> 63))) | (lw >> 63)) != 0)
+        return false;
+    *chars = static_cast<uint64_t>(__builtin_popcountll(~cv & first) + __builtin_popcountll(~cw & second));
+    return true;
+}
+
 ZR_AVX512 uint64_t countTextAvx512(const uint8_t* p, const uint8_t* end) {
     uint64_t chars = 0;
+    auto bytes = static_cast<size_t>(end - p);
+    if (bytes <= 128 && countShortTwoByteText(p, bytes, &chars)) return chars;
     for (;;) {
         uint64_t inRun;
         const uint8_t* stall;
