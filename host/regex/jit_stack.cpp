@@ -19,7 +19,7 @@ struct ThreadJitStack {
 
 // Plain words read at every match, without a guard; the holder that frees the
 // stack is reached only when the stack is made.
-thread_local ThreadJitStackSlot threadJitStackSlot{nullptr, false};
+constinit thread_local ThreadJitStackSlot threadJitStackSlot __attribute__((tls_model("initial-exec"))){nullptr, false};
 
 pcre2_jit_stack* makeThreadJitStack() {
     thread_local ThreadJitStack holder;  // frees the stack when the thread ends

@@ -19,11 +19,15 @@ struct ThreadJitStackSlot {
     pcre2_jit_stack* stack;
     bool made;
 };
-extern thread_local ThreadJitStackSlot threadJitStackSlot;
+// Constant-initialised, so that reading it needs no check for a first use.
+// The host is linked into the program itself, so its thread words sit at a
+// fixed place from the thread pointer.
+extern thread_local constinit ThreadJitStackSlot threadJitStackSlot __attribute__((tls_model("initial-exec")));
 
 inline pcre2_jit_stack* threadJitStack() {
-    if (__builtin_expect(!threadJitStackSlot.made, 0)) return makeThreadJitStack();
-    return threadJitStackSlot.stack;
+    ThreadJitStackSlot slot = threadJitStackSlot;
+    if (__builtin_expect(!slot.made, 0)) return makeThreadJitStack();
+    return slot.stack;
 }
 
 // Gives the match context the calling thread's stack, unless *assigned (the
