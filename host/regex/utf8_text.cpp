@@ -439,24 +439,22 @@ inline const uint8_t* advanceText(const uint8_t* p, const uint8_t* end, uint64_t
 // Bits 0 to n-1 (n <= 64).
 inline uint64_t lowBits(size_t n) { return n >= 64 ? ~0ull : (1ull << n) - 1; }
 
-// The byte values the blocks are compared with, 64 of each, read from memory
-// by the compares themselves rather than made again in registers each time.
-struct alignas(64) Splat {
-    uint8_t bytes[64];
-};
-constexpr Splat splat(uint8_t byte) {
-    Splat s{};
-    for (uint8_t& b : s.bytes) b = byte;
-    return s;
-}
+// The byte values the blocks are compared with, 64 of each, made once for a
+// run and held in registers.
 struct Bounds512 {
-    Splat c0 = splat(0xC0), c2 = splat(0xC2), e0 = splat(0xE0), ed = splat(0xED), f0 = splat(0xF0),
-          f4 = splat(0xF4), f5 = splat(0xF5), x90 = splat(0x90), xA0 = splat(0xA0), two = splat(2),
-          leadSpan = splat(0xDF - 0xC2 + 1);
+    __m512i c0, c2, e0, ed, f0, f4, f5, x90, xA0, leadSpan;
 };
-constexpr Bounds512 kBounds512{};
 
-ZR_AVX512 inline __m512i bound(const Splat& s) { return _mm512_load_si512(s.bytes); }
+ZR_AVX512 inline __m512i splat512(uint8_t byte) { return _mm512_set1_epi8(static_cast<char>(byte)); }
+
+ZR_AVX512 __attribute__((always_inline)) inline Bounds512 makeBounds512() {
+    Bounds512 k{splat512(0xC0), splat512(0xC2), splat512(0xE0), splat512(0xED), splat512(0xF0),
+                splat512(0xF4), splat512(0xF5), splat512(0x90), splat512(0xA0), splat512(0xDF - 0xC2 + 1)};
+    // Opaque to the compiler, which would otherwise make each again where it is used.
+    __asm__("" : "+v"(k.c0), "+v"(k.c2), "+v"(k.e0), "+v"(k.ed), "+v"(k.f0), "+v"(k.f4), "+v"(k.f5),
+                 "+v"(k.x90), "+v"(k.xA0), "+v"(k.leadSpan));
+    return k;
+}
 
 // What one block leaves the next one to check.
 struct BlockState {
@@ -469,14 +467,13 @@ struct BlockState {
 // rest of v is 0), `first` when it starts the run. Answers the mask of bytes
 // out of place (0 when all are well placed) and the continuation bytes in
 // *cont, and moves the state on past the block.
-ZR_AVX512 __attribute__((always_inline)) inline uint64_t checkBlock512(__m512i v, const uint8_t* q, bool first,
-                                                                      size_t left, BlockState* state,
-                                                                      uint64_t* cont) {
-    const Bounds512& k = kBounds512;
+ZR_AVX512 __attribute__((always_inline)) inline uint64_t checkBlock512(const Bounds512& k, __m512i v,
+                                                                      const uint8_t* q, bool first, size_t left,
+                                                                      BlockState* state, uint64_t* cont) {
     uint64_t high = _mm512_movepi8_mask(v);
     // As signed bytes, continuation bytes lie below 0xC0.
-    uint64_t continuation = _mm512_cmplt_epi8_mask(v, bound(k.c0));
-    uint64_t lead2 = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, bound(k.c2)), bound(k.leadSpan));
+    uint64_t continuation = _mm512_cmplt_epi8_mask(v, k.c0);
+    uint64_t lead2 = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, k.c2), k.leadSpan);
     *cont = continuation;
     // Every byte ASCII, a two-byte lead or a continuation byte, and the
     // continuation bytes just where the leads ask for them: bytes past the
@@ -500,22 +497,22 @@ ZR_AVX512 __attribute__((always_inline)) inline uint64_t checkBlock512(__m512i v
         v2 = _mm512_maskz_loadu_epi8((before | ~3ull) & lowBits(left + 2), reinterpret_cast<const void*>(at - 2));
         v3 = _mm512_maskz_loadu_epi8((before | ~7ull) & lowBits(left + 3), reinterpret_cast<const void*>(at - 3));
     }
-    __m512i c0 = bound(k.c0), e0 = bound(k.e0), f0 = bound(k.f0);
+    __m512i c0 = k.c0, e0 = k.e0, f0 = k.f0;
     // Continuation bytes exactly where the lead bytes before them ask for them.
     uint64_t lead2up = _mm512_cmpge_epu8_mask(v, c0);
     uint64_t expected =
         _mm512_cmpge_epu8_mask(v1, c0) | _mm512_cmpge_epu8_mask(v2, e0) | _mm512_cmpge_epu8_mask(v3, f0);
     uint64_t bad = expected ^ continuation;
     // Bytes that never occur: C0, C1, F5 to FF.
-    bad |= lead2up & ~_mm512_cmpge_epu8_mask(v, bound(k.c2));
-    bad |= _mm512_cmpge_epu8_mask(v, bound(k.f5));
+    bad |= lead2up & ~_mm512_cmpge_epu8_mask(v, k.c2);
+    bad |= _mm512_cmpge_epu8_mask(v, k.f5);
     // Second bytes out of range: overlong forms, surrogates, beyond U+10FFFF.
-    uint64_t from90 = _mm512_cmpge_epu8_mask(v, bound(k.x90));
-    uint64_t fromA0 = _mm512_cmpge_epu8_mask(v, bound(k.xA0));
+    uint64_t from90 = _mm512_cmpge_epu8_mask(v, k.x90);
+    uint64_t fromA0 = _mm512_cmpge_epu8_mask(v, k.xA0);
     bad |= _mm512_cmpeq_epi8_mask(v1, e0) & ~fromA0;
-    bad |= _mm512_cmpeq_epi8_mask(v1, bound(k.ed)) & fromA0;
+    bad |= _mm512_cmpeq_epi8_mask(v1, k.ed) & fromA0;
     bad |= _mm512_cmpeq_epi8_mask(v1, f0) & ~from90;
-    bad |= _mm512_cmpeq_epi8_mask(v1, bound(k.f4)) & from90;
+    bad |= _mm512_cmpeq_epi8_mask(v1, k.f4) & from90;
     if (bad) return bad;
     // The last four bytes, for a character that they leave unfinished.
     auto last = static_cast<uint32_t>(_mm_extract_epi32(_mm512_maskz_extracti32x4_epi32(0xF, v, 3), 3));
@@ -556,6 +553,7 @@ ZR_AVX512 __attribute__((always_inline)) inline size_t wellFormedRunAvx512(const
     const uint8_t* q = p;
     uint64_t total = 0;
     BlockState state;
+    const Bounds512 k = makeBounds512();
     *stall = nullptr;
     // Whole blocks while the walk has room for them.
     while (end - q >= 64 && most - total >= 64) {
@@ -564,10 +562,9 @@ ZR_AVX512 __attribute__((always_inline)) inline size_t wellFormedRunAvx512(const
         while (state.quick && end - q >= 128 && most - total >= 128) {
             __m512i v = _mm512_loadu_si512(q), w = _mm512_loadu_si512(q + 64);
             uint64_t hv = _mm512_movepi8_mask(v), hw = _mm512_movepi8_mask(w);
-            uint64_t cv = _mm512_cmplt_epi8_mask(v, bound(kBounds512.c0));
-            uint64_t cw = _mm512_cmplt_epi8_mask(w, bound(kBounds512.c0));
-            uint64_t lv = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, bound(kBounds512.c2)), bound(kBounds512.leadSpan));
-            uint64_t lw = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, bound(kBounds512.c2)), bound(kBounds512.leadSpan));
+            uint64_t cv = _mm512_cmplt_epi8_mask(v, k.c0), cw = _mm512_cmplt_epi8_mask(w, k.c0);
+            uint64_t lv = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, k.c2), k.leadSpan);
+            uint64_t lw = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, k.c2), k.leadSpan);
             if (((hv & ~(cv | lv)) | (cv ^ ((lv << 1) | state.carry)) | (hw & ~(cw | lw)) |
                  (cw ^ ((lw << 1) | (lv >> 63)))) != 0)
                 break;
@@ -580,7 +577,7 @@ ZR_AVX512 __attribute__((always_inline)) inline size_t wellFormedRunAvx512(const
         if (end - q < 64 || most - total < 64) break;
         __m512i v = _mm512_loadu_si512(q);
         uint64_t cont;
-        if (uint64_t bad = checkBlock512(v, q, q == p, 64, &state, &cont)) {
+        if (uint64_t bad = checkBlock512(k, v, q, q == p, 64, &state, &cont)) {
             *stall = q + __builtin_ctzll(bad);
             break;
         }
@@ -596,7 +593,7 @@ ZR_AVX512 __attribute__((always_inline)) inline size_t wellFormedRunAvx512(const
         uint64_t valid = lowBits(bytes);
         __m512i v = _mm512_maskz_loadu_epi8(valid, q);
         uint64_t cont;
-        if (uint64_t bad = checkBlock512(v, q, q == p, left, &state, &cont)) {
+        if (uint64_t bad = checkBlock512(k, v, q, q == p, left, &state, &cont)) {
             *stall = q + __builtin_ctzll(bad);
             break;
         }
@@ -633,15 +630,15 @@ inline bool pastStall(const uint8_t* from, const uint8_t* p, const uint8_t* stal
 // single-byte encoding gives: its count from at most two blocks, the bytes
 // past the end loaded as 0; false for any other text.
 ZR_AVX512 inline bool countShortTwoByteText(const uint8_t* p, size_t bytes, uint64_t* chars) {
-    const Bounds512& k = kBounds512;
+    const __m512i c0 = splat512(0xC0), c2 = splat512(0xC2), leadSpan = splat512(0xDF - 0xC2 + 1);
     uint64_t first = lowBits(bytes);
     uint64_t second = bytes > 64 ? lowBits(bytes - 64) : 0;
     __m512i v = _mm512_maskz_loadu_epi8(first, p);
     __m512i w = _mm512_maskz_loadu_epi8(second, reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + 64));
     uint64_t hv = _mm512_movepi8_mask(v), hw = _mm512_movepi8_mask(w);
-    uint64_t cv = _mm512_cmplt_epi8_mask(v, bound(k.c0)), cw = _mm512_cmplt_epi8_mask(w, bound(k.c0));
-    uint64_t lv = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, bound(k.c2)), bound(k.leadSpan));
-    uint64_t lw = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, bound(k.c2)), bound(k.leadSpan));
+    uint64_t cv = _mm512_cmplt_epi8_mask(v, c0), cw = _mm512_cmplt_epi8_mask(w, c0);
+    uint64_t lv = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, c2), leadSpan);
+    uint64_t lw = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, c2), leadSpan);
     // As in the quick test; a character cut at the end meets a 0 where its
     // continuation byte should be, and one that the second block would
     // have to finish past 128 bytes leaves its carry unmatched.
