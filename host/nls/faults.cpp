@@ -1,6 +1,8 @@
 #include "nls/faults.h"
 
+#include <map>
 #include <string_view>
+#include <vector>
 
 namespace zrhost {
 namespace {
@@ -25,24 +27,79 @@ Line& lineOf(uint64_t owner, const char* service) {
     return lines[((reinterpret_cast<uintptr_t>(service) >> 3) + owner * 0x9E3779B9u) % kLines];
 }
 
-// The blocks the thread counts in, for the plans it used last. A plan that
-// falls out gets a new block of the thread when called again; every block
-// still has one writer.
-struct Block {
-    uint64_t owner;
-    Faults::ThreadCounts* counts;
+// The plans alive in the process, by id: a thread that ends hands its
+// blocks back to those that are still there.
+struct Registry {
+    std::mutex mutex;
+    std::map<uint64_t, Faults*> live;
 };
-constexpr size_t kBlocks = 8;
-thread_local Block blocks[kBlocks];
-thread_local size_t nextBlock;
+Registry& registry() {
+    static auto* plans = new Registry;  // stays for threads that end late
+    return *plans;
+}
 
+bool isLive(uint64_t owner) {
+    Registry& plans = registry();
+    std::lock_guard lock(plans.mutex);
+    return plans.live.count(owner) != 0;
+}
+
+// Set once the thread has handed its blocks back: it counts under the lock
+// from then on.
+thread_local bool handedBack;
+
+}  // namespace
+
+// The blocks the thread counts in, one for each plan it called; at the
+// thread's end each becomes spare for a later thread of its plan, so every
+// block still has one writer.
+struct ThreadEnd {
+    struct Held {
+        uint64_t owner;
+        Faults::ThreadCounts* counts;
+    };
+    std::vector<Held> held;
+
+    Faults::ThreadCounts* of(uint64_t owner) const {
+        for (const Held& entry : held)
+            if (entry.owner == owner) return entry.counts;
+        return nullptr;
+    }
+    // Drops the blocks of plans that are gone.
+    void add(uint64_t owner, Faults::ThreadCounts* counts) {
+        std::erase_if(held, [](const Held& entry) { return !isLive(entry.owner); });
+        held.push_back(Held{owner, counts});
+    }
+    ~ThreadEnd() {
+        handedBack = true;
+        for (Line& line : lines) line = Line{};
+        Registry& plans = registry();
+        std::lock_guard lock(plans.mutex);
+        for (const Held& entry : held) {
+            auto it = plans.live.find(entry.owner);
+            if (it == plans.live.end()) continue;
+            std::lock_guard planLock(it->second->mutex_);
+            entry.counts->spare = true;
+        }
+    }
+};
+
+namespace {
+thread_local ThreadEnd threadEnd;
 }  // namespace
 
 Faults::Faults() : id_(nextId.fetch_add(1, std::memory_order_relaxed)) {
     for (auto& name : names_) name.store(nullptr, std::memory_order_relaxed);
+    Registry& plans = registry();
+    std::lock_guard lock(plans.mutex);
+    plans.live[id_] = this;
 }
 
-Faults::~Faults() = default;
+Faults::~Faults() {
+    Registry& plans = registry();
+    std::lock_guard lock(plans.mutex);
+    plans.live.erase(id_);
+}
 
 void Faults::failAt(const std::string& service, uint64_t nth, uint32_t status) {
     std::lock_guard lock(mutex_);
@@ -82,17 +139,23 @@ size_t Faults::claimSlot(const char* service) {
 }
 
 Faults::ThreadCounts* Faults::countsOfThisThread() {
-    for (const Block& block : blocks)
-        if (block.owner == id_) return block.counts;
+    if (ThreadCounts* mine = threadEnd.of(id_)) return mine;
+    ThreadCounts* mine = takeBlock();
+    threadEnd.add(id_, mine);
+    return mine;
+}
+
+Faults::ThreadCounts* Faults::takeBlock() {
+    std::lock_guard lock(mutex_);
+    for (const auto& counts : threads_)
+        if (counts->spare) {
+            counts->spare = false;
+            return counts.get();
+        }
     auto counts = std::make_unique<ThreadCounts>();
     for (auto& calls : counts->calls) calls.store(0, std::memory_order_relaxed);
-    ThreadCounts* mine = counts.get();
-    {
-        std::lock_guard lock(mutex_);
-        threads_.push_back(std::move(counts));
-    }
-    blocks[nextBlock++ % kBlocks] = Block{id_, mine};
-    return mine;
+    threads_.push_back(std::move(counts));
+    return threads_.back().get();
 }
 
 Injected Faults::enter(const char* service) {
@@ -108,7 +171,7 @@ Injected Faults::enter(const char* service) {
 // The thread's first call of the service (or the first since its line was
 // taken by another): the line is made, then the call counted through it.
 Injected Faults::enterFirst(const char* service) {
-    size_t slot = claimSlot(service);
+    size_t slot = handedBack ? kCounters : claimSlot(service);
     if (slot == kCounters) return enterLocked(service, false);
     ThreadCounts* counts = countsOfThisThread();
     lineOf(id_, service) = Line{id_, service, &counts->calls[slot]};
@@ -140,4 +203,10 @@ uint64_t Faults::calls(const std::string& service) const {
     return total + (it == calls_.end() ? 0 : it->second);
 }
 
+size_t Faults::countBlocks() const {
+    std::lock_guard lock(mutex_);
+    return threads_.size();
+}
+
 }  // namespace zrhost
+

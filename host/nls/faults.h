@@ -14,6 +14,8 @@
 
 namespace zrhost {
 
+struct ThreadEnd;
+
 // What a service's entry answers: a status to answer with, or nothing
 // (proceed). One word, so that it comes back in a register: a
 // std::optional here is built on the stack in parts and read back whole,
@@ -50,15 +52,20 @@ public:
     // Every call of the service so far, from every thread (exact once the
     // calling threads are done or have handed over to the caller).
     uint64_t calls(const std::string& service) const;
+    // The blocks of per-thread counters held: at most one for each thread
+    // that calls at the same time.
+    size_t countBlocks() const;
 
     static constexpr size_t kCounters = 256;
     // One thread's counts, a counter a claimed name; only that thread
-    // writes them.
+    // writes them. A thread that ends leaves them spare for the next.
     struct ThreadCounts {
         std::atomic<uint64_t> calls[kCounters];
+        bool spare = false;  // under the lock
     };
 
 private:
+    friend struct ThreadEnd;
     struct Plan {
         uint64_t remaining;
         uint32_t status;
@@ -70,6 +77,8 @@ private:
     [[gnu::noinline]] Injected enterFirst(const char* service);
     [[gnu::noinline]] Injected enterLocked(const char* service, bool counted);
     ThreadCounts* countsOfThisThread();
+    // A spare block of an ended thread, or a new one.
+    ThreadCounts* takeBlock();
 
     const uint64_t id_;  // never reused in the process
     mutable std::mutex mutex_;

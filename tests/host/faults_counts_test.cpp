@@ -3,9 +3,12 @@
 // one was; a planned failure fires once, at its call, among many threads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nls/faults.h"
@@ -98,6 +101,43 @@ TEST(FaultsCounts, NamesPastTheCountersAreCountedToo) {
     EXPECT_FALSE(faults.enter(names.back().c_str()));
     EXPECT_EQ(faults.enter(names.back().c_str()), kInjected);
     EXPECT_EQ(faults.calls(names.back()), 14u);
+}
+
+// A thread that calls the services of more plans than it keeps at hand, and
+// more (plan, service) pairs than it has lines for, counts on in the block
+// it has for each plan rather than starting a new one at every miss.
+TEST(FaultsCounts, AThreadHoldsOneBlockForEachPlanItCalls) {
+    constexpr int kPlans = 12;
+    constexpr int kNames = 64;
+    constexpr int kRounds = 50;
+    std::vector<std::unique_ptr<zrhost::Faults>> plans;
+    for (int i = 0; i < kPlans; ++i) plans.push_back(std::make_unique<zrhost::Faults>());
+    // Names at steady addresses, eight bytes apart: more pairs than lines.
+    std::vector<std::array<char, 8>> names(kNames);
+    for (int j = 0; j < kNames; ++j) std::snprintf(names[j].data(), names[j].size(), "svc%d", j);
+    for (int round = 0; round < kRounds; ++round)
+        for (int j = 0; j < kNames; ++j)
+            for (auto& plan : plans) plan->enter(names[j].data());
+    for (auto& plan : plans) {
+        EXPECT_EQ(plan->countBlocks(), 1u);
+        for (int j = 0; j < kNames; ++j) ASSERT_EQ(plan->calls(names[j].data()), uint64_t{kRounds}) << j;
+    }
+}
+
+// Threads that come and go one after another leave their counts behind for
+// the next; the counts held do not grow with every thread there ever was.
+TEST(FaultsCounts, EndedThreadsHandTheirCountersOn) {
+    zrhost::Faults faults;
+    constexpr int kThreads = 64;
+    for (int t = 0; t < kThreads; ++t) std::thread([&] { faults.enter(kMove); }).join();
+    EXPECT_EQ(faults.calls("zrnlsMove"), uint64_t{kThreads});
+    EXPECT_LE(faults.countBlocks(), 2u);
+    // Two at once need two; counting goes on exactly in either.
+    onThreadsAtOnce(2, [&](int) {
+        for (int n = 0; n < 100; ++n) faults.enter(kMove);
+    });
+    EXPECT_EQ(faults.calls("zrnlsMove"), uint64_t{kThreads} + 200);
+    EXPECT_LE(faults.countBlocks(), 3u);
 }
 
 }  // namespace
