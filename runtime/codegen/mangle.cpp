@@ -5,10 +5,8 @@
 namespace {
 
 constexpr char16_t kDoubleQuote = u'"';
-constexpr char16_t kApostrophe = u'\'';
 constexpr char16_t kUnderscore = u'_';
 constexpr char16_t kFullStop = u'.';
-constexpr char16_t kLeftBrace = u'{';
 
 constexpr char kQuotedPrefix[] = "__q__";
 constexpr char kReservedPrefix[] = "__r__";
