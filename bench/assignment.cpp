@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_ratios.h"
+#include "icu_bench_support.h"
 #include "session/session.h"
 
 namespace {
@@ -65,27 +66,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 void BM_IcuConvert(benchmark::State& state) {
     std::string text = textOfSize(static_cast<size_t>(state.range(0)), state.range(1));
-    auto cei = static_cast<int32_t>(state.range(2));
-    UErrorCode error = U_ZERO_ERROR;
-    UConverter* from = ucnv_open("UTF-8", &error);
-    UConverter* to = ucnv_open(converterOf(cei), &error);
-    std::string out(4 * text.size() + 16, '\0');
-    UChar pivot[1024];
-    for (auto _ : state) {
-        char* target = out.data();
-        const char* source = text.data();
-        UChar* pivotSource = pivot;
-        UChar* pivotTarget = pivot;
-        error = U_ZERO_ERROR;
-        ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, text.data() + text.size(), pivot,
-                       &pivotSource, &pivotTarget, pivot + 1024, true, true, &error);
-        benchmark::DoNotOptimize(target);
-        benchmark::ClobberMemory();
-    }
-    if (U_FAILURE(error)) state.SkipWithError("ICU failed");
-    ucnv_close(from);
-    ucnv_close(to);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    zrbench::runIcuConversion(state, text, "UTF-8", converterOf(static_cast<int32_t>(state.range(2))));
 }
 
 BENCHMARK(BM_Assign)->ArgsProduct({{64, 1024, 64 << 10}, {0}, {20}});

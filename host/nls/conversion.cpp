@@ -135,8 +135,10 @@ struct ByteToUtf8 {
     uint8_t length[256];
     uint8_t bytes[256][4];
     bool substituted[256];
-    bool usable = false;  // every byte gave one UTF-8 character
-    bool latinTop = false;  // bytes 0xA0 to 0xFF are the characters of those numbers
+    bool usable = false;         // every byte gave one UTF-8 character
+    uint16_t latinFrom = 0x100;  // the bytes from here (at least 0x80) to 0xFF are the characters of those numbers
+    // The block converters take text whose upper bytes are mostly such characters.
+    bool latinTop() const { return latinFrom <= 0xA0; }
 };
 
 ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
@@ -158,13 +160,23 @@ ByteToUtf8 buildTable(const Encoding& source, const Encoding& utf8) {
         table.substituted[b] = decoded.firstSubstitution != kNone;
     }
     table.usable = true;
-    table.latinTop = true;
-    for (int b = 0xA0; b < 256; ++b)
-        if (table.length[b] != 2 || table.substituted[b] || table.bytes[b][0] != (0xC0 | (b >> 6)) ||
-            table.bytes[b][1] != (0x80 | (b & 0x3F)))
-            table.latinTop = false;
+    auto latin = [&table](int b) {
+        return table.length[b] == 2 && !table.substituted[b] && table.bytes[b][0] == (0xC0 | (b >> 6)) &&
+               table.bytes[b][1] == (0x80 | (b & 0x3F));
+    };
+    while (table.latinFrom > 0x80 && latin(table.latinFrom - 1)) --table.latinFrom;
     return table;
 }
+
+// The block converter in use: the best the machine has, chosen once (zero,
+// the portable one, until then); tests may choose another.
+ByteBlockPath blockPath = bestByteBlockPath();
+
+// Where the text stands: bytes consumed and written (two registers, in and out).
+struct Progress {
+    size_t in = 0;
+    size_t out = 0;
+};
 
 // For eight characters below 0x100 held as two UTF-8 bytes each, the shuffle
 // that keeps the first byte of each and the second of those whose bit is set.
@@ -201,14 +213,17 @@ __attribute__((target("ssse3"))) inline size_t storeLatinHalf(__m128i wide, unsi
     return kPairSqueeze.length[mask];
 }
 
-// Sixteen bytes at a time while none lies in 0x80 to 0x9F, for a table whose
-// upper bytes are those characters: ASCII blocks are stored as they are, the
-// rest widened and squeezed. Needs 32 bytes of room a block; advances `in`
-// and `out` past what it converted.
-__attribute__((target("ssse3"))) void convertLatinBlocks(const uint8_t* bytes, size_t n, size_t& in,
-                                                          uint8_t* destination, size_t capacity, size_t& out) {
+// Sixteen bytes at a time while none lies from 0x80 below the table's Latin
+// bytes: ASCII blocks are stored as they are, the rest widened and squeezed.
+// Needs 32 bytes of room a block; returns where it stopped. The positions are
+// kept in locals: the byte stores could otherwise alias them.
+__attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& table, const uint8_t* bytes, size_t n,
+                                                              uint8_t* destination, size_t capacity, Progress at) {
+    size_t in = at.in;
+    size_t out = at.out;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i belowA0 = _mm_set1_epi8(static_cast<char>(0xA0));
+    // Signed, the bytes from 0x80 up to latinFrom are the only ones below it.
+    const __m128i elsewhere = _mm_set1_epi8(static_cast<char>(table.latinFrom));
     while (n - in >= 16 && capacity - out >= 32) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(v));
@@ -218,33 +233,157 @@ __attribute__((target("ssse3"))) void convertLatinBlocks(const uint8_t* bytes, s
             out += 16;
             continue;
         }
-        // Signed, 0x80 to 0x9F are the only bytes below 0xA0.
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(v, belowA0)) != 0) return;
-        out += storeLatinHalf(_mm_unpacklo_epi8(v, zero), mask & 0xFF, destination + out);
-        out += storeLatinHalf(_mm_unpackhi_epi8(v, zero), mask >> 8, destination + out);
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(v, elsewhere)) != 0) break;
+        const size_t first = kPairSqueeze.length[mask & 0xFF];
+        storeLatinHalf(_mm_unpacklo_epi8(v, zero), mask & 0xFF, destination + out);
+        storeLatinHalf(_mm_unpackhi_epi8(v, zero), mask >> 8, destination + out + first);
         in += 16;
+        out += first + kPairSqueeze.length[mask >> 8];
     }
+    return {in, out};
 }
 
-bool hasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+#define ZR_LATIN_AVX512 "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt"
+
+// For a block's first or second 32 bytes, the index that takes byte k from
+// the first byte of character k/2 (even k) or from its second (odd k).
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline __m512i pairIndex(int half) {
+    alignas(64) uint8_t index[64];
+    for (int k = 0; k < 64; ++k) index[k] = static_cast<uint8_t>(32 * half + k / 2 + (k % 2 ? 64 : 0));
+    return _mm512_load_si512(index);
+}
+
+struct LatinIndexes {
+    __m512i first;
+    __m512i second;
+};
+
+// A block of 64 bytes as UTF-8: ASCII as itself, those whose bit of `high`
+// is set as the two bytes of the characters of their numbers. The UTF-8 of
+// the first 32 bytes is packed into the low end of `first` (32 bytes and
+// one more a bit of the low half of `high`), that of the others into `second`.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline void latinBlockAvx512(__m512i v, __mmask64 high,
+                                                                                const LatinIndexes& pairs,
+                                                                                __m512i& first, __m512i& second) {
+    // The first byte of each character, 0xC0 | b >> 6 above ASCII, and the
+    // second, 0x80 | b & 0x3F (kept for those above ASCII only).
+    const __m512i lead = _mm512_mask_mov_epi8(
+        v, high,
+        _mm512_ternarylogic_epi32(_mm512_srli_epi16(v, 6), _mm512_set1_epi8(3), _mm512_set1_epi8(static_cast<char>(0xC0)), 0xEA));
+    const __m512i trail = _mm512_ternarylogic_epi32(v, _mm512_set1_epi8(0x3F), _mm512_set1_epi8(static_cast<char>(0x80)), 0xEA);
+    constexpr uint64_t kLeads = 0x5555555555555555ull;
+    first = _mm512_maskz_compress_epi8(_pdep_u64(high, ~kLeads) | kLeads, _mm512_permutex2var_epi8(lead, pairs.first, trail));
+    second = _mm512_maskz_compress_epi8(_pdep_u64(high >> 32, ~kLeads) | kLeads,
+                                        _mm512_permutex2var_epi8(lead, pairs.second, trail));
+}
+
+// Sixty-four bytes at a time: ASCII blocks stored as they are, the others
+// widened and packed, with one add a block on the output's position. A byte
+// from 0x80 below the table's Latin bytes ends its block early and goes by
+// the table. Near the end of the text or of the room, blocks are stored
+// exactly under masks; returns before the first character that does not fit.
+[[gnu::target(ZR_LATIN_AVX512)]] Progress convertLatinAvx512(const ByteToUtf8& table, const uint8_t* bytes, size_t n,
+                                                              uint8_t* destination, size_t capacity, Progress at,
+                                                              bool& anySubstituted) {
+    size_t in = at.in;
+    size_t out = at.out;
+    bool substituted = false;
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom - 0x80));
+    constexpr size_t kBlock = 64;
+    constexpr size_t kRoom = 2 * kBlock;  // the longest output of a block
+    const LatinIndexes pairs{pairIndex(0), pairIndex(1)};
+    while (in < n) {
+        const size_t left = n - in;
+        const __mmask64 lanes = left >= kBlock ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
+        const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + in);
+        __mmask64 high = _mm512_movepi8_mask(v);
+        // Flipped, the bytes for the table are those below the bound; ASCII
+        // and the lanes past the text (zero) are 0x80 and above.
+        const __mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, flip), elsewhere);
+        uint8_t* to = destination + out;
+        if (other == 0 && left >= kBlock && capacity - out >= kRoom) {
+            if (high == 0) {
+                _mm512_storeu_si512(to, v);
+            } else {
+                __m512i first, second;
+                latinBlockAvx512(v, high, pairs, first, second);
+                _mm512_storeu_si512(to, first);
+                _mm512_storeu_si512(to + 32 + _mm_popcnt_u32(static_cast<uint32_t>(high)), second);
+            }
+            in += kBlock;
+            out += kBlock + static_cast<size_t>(_mm_popcnt_u64(high));
+            continue;
+        }
+        // A block cut short by a byte for the table, or by the end of the
+        // text or of the room.
+        const size_t take = other ? static_cast<size_t>(__builtin_ctzll(other)) : std::min(left, kBlock);
+        high = _bzhi_u64(high, static_cast<unsigned>(take));
+        const size_t first = std::min<size_t>(take, 32) + _mm_popcnt_u32(static_cast<uint32_t>(high));
+        const size_t length = take + static_cast<size_t>(_mm_popcnt_u64(high));
+        if (length > capacity - out) break;
+        if (take > 0) {
+            __m512i firstBytes, secondBytes;
+            latinBlockAvx512(v, high, pairs, firstBytes, secondBytes);
+            _mm512_mask_storeu_epi8(to, _bzhi_u64(~0ull, static_cast<unsigned>(first)), firstBytes);
+            if (take > 32)
+                _mm512_mask_storeu_epi8(to + first, _bzhi_u64(~0ull, static_cast<unsigned>(length - first)), secondBytes);
+        }
+        in += take;
+        out += length;
+        if (other == 0) continue;
+        const uint8_t b = bytes[in];
+        const size_t bLength = table.length[b];
+        if (bLength > capacity - out) break;
+        std::memcpy(destination + out, table.bytes[b], bLength);
+        substituted |= table.substituted[b];
+        out += bLength;
+        ++in;
+    }
+    anySubstituted |= substituted;
+    return {in, out};
+}
+
+// The UTF-8 length of text in such a table's encoding: a byte each, one more
+// each above ASCII, and what the table's other bytes take beyond two.
+[[gnu::target(ZR_LATIN_AVX512)]] size_t lengthLatinAvx512(const ByteToUtf8& table, const uint8_t* bytes, size_t n) {
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom - 0x80));
+    size_t length = n;
+    for (size_t i = 0; i < n; i += 64) {
+        const size_t left = n - i;
+        const __mmask64 lanes = left >= 64 ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
+        const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + i);
+        length += static_cast<size_t>(_mm_popcnt_u64(_mm512_movepi8_mask(v)));
+        for (__mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, flip), elsewhere); other;
+             other &= other - 1) {
+            length += table.length[bytes[i + static_cast<size_t>(__builtin_ctzll(other))]];
+            length -= 2;
+        }
+    }
+    return length;
 }
 
 // The table of a single-byte encoding, made on first use; null when ICU
-// does not give one character a byte.
+// does not give one character a byte. Once made, a table is found with one
+// load: the pointer, or kNoTable.
+const ByteToUtf8 kNoTable{};
+
 const ByteToUtf8* tableOf(const Encoding& source) {
-    static ByteToUtf8 tables[kEncodingCount];
-    static std::atomic<bool> ready[kEncodingCount];
-    static std::mutex making;
-    if (!ready[source.slot].load(std::memory_order_acquire)) {
+    static std::atomic<const ByteToUtf8*> ready[kEncodingCount];
+    const ByteToUtf8* table = ready[source.slot].load(std::memory_order_acquire);
+    if (!table) {
+        static std::mutex making;
         std::lock_guard lock(making);
-        if (!ready[source.slot].load(std::memory_order_relaxed)) {
-            tables[source.slot] = buildTable(source, *findEncoding(20));
-            ready[source.slot].store(true, std::memory_order_release);
+        table = ready[source.slot].load(std::memory_order_relaxed);
+        if (!table) {
+            auto* made = new ByteToUtf8(buildTable(source, *findEncoding(20)));  // kept for the process
+            table = made->usable ? made : &kNoTable;
+            if (table != made) delete made;
+            ready[source.slot].store(table, std::memory_order_release);
         }
     }
-    return tables[source.slot].usable ? &tables[source.slot] : nullptr;
+    return table == &kNoTable ? nullptr : table;
 }
 
 bool tableApplies(const Encoding& source, const Encoding& target) {
@@ -254,24 +393,31 @@ bool tableApplies(const Encoding& source, const Encoding& target) {
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Converts through the table into at most `capacity` bytes, whole characters
-// only. While there is room for the longest output of eight bytes, the text
-// goes a word at a time where the encoding keeps ASCII: the word is stored
-// as it is, which is right up to its first byte above ASCII; that byte goes
-// by the table with one four-byte store, and the next word starts after it.
+// only. Where the encoding keeps ASCII and the machine has them, the block
+// converters go first. Then, while there is room for the longest output of
+// eight bytes, the text goes a word at a time: the word is stored as it is,
+// which is right up to its first byte above ASCII; that byte goes by the
+// table with one four-byte store, and the next word starts after it. The
+// exact loop takes what is left, up to the first character that does not fit.
 Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
                           uint8_t* destination, size_t capacity) {
     Conversion result;
-    size_t in = 0;
-    size_t out = 0;
+    Progress done;
     bool substituted = false;
+    if (asciiKept && table.latinTop() && blockPath == ByteBlockPath::Avx512)
+        done = convertLatinAvx512(table, bytes, n, destination, capacity, done, substituted);
+    size_t in = done.in;
+    size_t out = done.out;
     if (asciiKept) {
-        const bool blocks = table.latinTop && hasSsse3();
+        const bool blocks = table.latinTop() && blockPath == ByteBlockPath::Ssse3;
         while (n - in >= 8 && capacity - out >= 32) {
             if (blocks && n - in >= 16) {
-                convertLatinBlocks(bytes, n, in, destination, capacity, out);
+                done = convertLatinBlocks(table, bytes, n, destination, capacity, {in, out});
+                in = done.in;
+                out = done.out;
                 if (n - in < 16 || capacity - out < 32) continue;
-                // A byte from 0x80 to 0x9F in the next block: it and the
-                // bytes up to it go by the word loop.
+                // A byte for the table in the next block: it and the bytes
+                // up to it go by the word loop.
             }
             uint64_t word;
             std::memcpy(&word, bytes + in, sizeof word);
@@ -320,6 +466,7 @@ Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t
 // The same count of bytes: every byte one, and for those above ASCII what
 // their characters take more.
 size_t lengthByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n) {
+    if (asciiKept && table.latinTop() && blockPath == ByteBlockPath::Avx512) return lengthLatinAvx512(table, bytes, n);
     size_t length = 0;
     size_t i = 0;
     if (asciiKept) {
@@ -339,10 +486,53 @@ size_t lengthByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* byt
     return length;
 }
 
+bool apart(const uint8_t* bytes, size_t n, const uint8_t* destination, size_t capacity) {
+    auto from = reinterpret_cast<uintptr_t>(bytes);
+    auto to = reinterpret_cast<uintptr_t>(destination);
+    return from + n <= to || to + capacity <= from;
+}
+
 }  // namespace
+
+ByteBlockPath bestByteBlockPath() {
+    for (ByteBlockPath path : {ByteBlockPath::Avx512, ByteBlockPath::Ssse3})
+        if (machineHas(path)) return path;
+    return ByteBlockPath::Words;
+}
+
+bool machineHas(ByteBlockPath path) {
+    __builtin_cpu_init();
+    switch (path) {
+    case ByteBlockPath::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+    case ByteBlockPath::Ssse3:
+        return __builtin_cpu_supports("ssse3");
+    case ByteBlockPath::Words:
+        return true;
+    }
+    return false;
+}
+
+bool chooseByteBlockPath(ByteBlockPath path) {
+    if (!machineHas(path)) return false;
+    blockPath = path;
+    return true;
+}
+
+ByteBlockPath byteBlockPath() {
+    return blockPath;
+}
 
 Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
                    uint8_t* destination, size_t capacity, bool stream) {
+    // Single-byte text into UTF-8 goes by its table, ASCII and all, unless
+    // it shares its buffer with the output, which only a plain move below
+    // survives.
+    const ByteToUtf8* table = tableApplies(source, target) ? tableOf(source) : nullptr;
+    if (table && apart(bytes, n, destination, capacity))
+        return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
     Conversion result;
     // ASCII text between encodings that hold it as itself passes unchanged:
     // one byte a character, so any cut is at a character boundary.
@@ -354,17 +544,7 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         result.consumed = take;
         return result;
     }
-    if (tableApplies(source, target)) {
-        WholeConversion kept;
-        if (!stream && recallMeasured(source, target, bytes, n, destination, capacity, kept)) {
-            result.written = kept.written;
-            result.consumed = n;
-            if (kept.substituted) result.outcome |= ZRNLS_OUTCOME_UNREPRESENTABLE;
-            return result;
-        }
-        if (const ByteToUtf8* table = tableOf(source))
-            return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
-    }
+    if (table) return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
     // Most text fits: then one pass through open converters does, and any
     // substitution lies in what is written. A cut needs the offsets below.
     if (!stream) {
@@ -410,26 +590,15 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
 
 bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
                      size_t n, size_t& length) {
-    if (asciiIsItself(source) && asciiIsItself(target) && allAscii(bytes, n)) {
-        length = n;
-        return true;
-    }
     if (tableApplies(source, target)) {
         if (const ByteToUtf8* table = tableOf(source)) {
-            // Converted into the thread's kept buffer, the conversion that
-            // follows copies it; a text too long to keep is only counted.
-            if (uint8_t* buffer = measuredBuffer(n, 4 * n)) {
-                Conversion done = convertByTable(*table, asciiIsItself(source), bytes, n, buffer, 4 * n);
-                WholeConversion whole;
-                whole.written = done.written;
-                whole.substituted = (done.outcome & ZRNLS_OUTCOME_UNREPRESENTABLE) != 0;
-                keepMeasured(source, target, bytes, n, whole);
-                length = done.written;
-                return true;
-            }
             length = lengthByTable(*table, asciiIsItself(source), bytes, n);
             return true;
         }
+    }
+    if (asciiIsItself(source) && asciiIsItself(target) && allAscii(bytes, n)) {
+        length = n;
+        return true;
     }
     if (measureWhole(source, target, bytes, n, length)) return true;
     Decoded decoded;

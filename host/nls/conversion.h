@@ -46,6 +46,16 @@ inline constexpr uint32_t kOutcomeFailed = 0x4;
 Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
                    uint8_t* destination, size_t capacity, bool stream);
 
+// The block converters that take single-byte text into UTF-8 by its table.
+// The best the machine has is chosen once, at load; tests choose the others
+// to reach their paths (false when the machine lacks it) and choose the best
+// again when done. Words is the portable word-at-a-time loop.
+enum class ByteBlockPath : uint8_t { Words, Ssse3, Avx512 };
+bool machineHas(ByteBlockPath path);
+ByteBlockPath bestByteBlockPath();
+bool chooseByteBlockPath(ByteBlockPath path);
+ByteBlockPath byteBlockPath();
+
 // Exact byte length of the text once converted; false when ICU fails.
 bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
                      size_t n, size_t& length);

@@ -54,9 +54,12 @@ Conversion copyUnchanged(const Encoding& encoding, const uint8_t* source, size_t
     return result;
 }
 
-uint32_t run(zrnlsTP* tp, const char* service, const void* source, int64_t bytes, void* destination,
-             int64_t capacity, int64_t* written, bool stream, void* streamState,
-             zrnlsTranscodeRequest* request) {
+// The body of both services, inlined into each so that a call pays for one
+// frame and no arguments on the stack.
+template <bool Stream>
+[[gnu::always_inline]] inline uint32_t run(zrnlsTP* tp, const char* service, const void* source, int64_t bytes,
+                                           void* destination, int64_t capacity, int64_t* written, void* streamState,
+                                           zrnlsTranscodeRequest* request) {
     Transcoder* t = self(tp);
     if (auto injected = t->state->faults.enter(service)) return *injected;
     if (capacity < 0 || (bytes > 0 && !source) || (capacity > 0 && !destination))
@@ -67,11 +70,11 @@ uint32_t run(zrnlsTP* tp, const char* service, const void* source, int64_t bytes
         auto* out = static_cast<uint8_t*>(destination);
         auto n = static_cast<size_t>(bytes);
         auto room = static_cast<size_t>(capacity);
-        done = t->source == t->target ? copyUnchanged(*t->source, in, n, out, room, stream)
-                                      : convert(*t->source, *t->target, in, n, out, room, stream);
+        done = t->source == t->target ? copyUnchanged(*t->source, in, n, out, room, Stream)
+                                      : convert(*t->source, *t->target, in, n, out, room, Stream);
     }
     if (written) *written = static_cast<int64_t>(done.written);
-    if (stream && streamState) {
+    if (Stream && streamState) {
         uint64_t consumed = done.consumed;
         std::memcpy(static_cast<uint8_t*>(streamState) + offsetof(TranscodeStreamState, consumed),
                     &consumed, sizeof consumed);
@@ -85,15 +88,14 @@ uint32_t run(zrnlsTP* tp, const char* service, const void* source, int64_t bytes
 
 uint32_t tpTranscode(zrnlsTP* tp, const void* source, int64_t bytes, void* destination,
                      int64_t capacity, int64_t* written, zrnlsTranscodeRequest* request) {
-    return run(tp, "zrnlsTranscodeByTP", source, bytes, destination, capacity, written, false,
-               nullptr, request);
+    return run<false>(tp, "zrnlsTranscodeByTP", source, bytes, destination, capacity, written, nullptr, request);
 }
 
 uint32_t tpTranscodeStream(zrnlsTP* tp, const void* source, int64_t bytes, void* destination,
                            int64_t capacity, int64_t* written, void* streamState,
                            zrnlsTranscodeRequest* request) {
-    return run(tp, "zrnlsTranscodeStream", source, bytes, destination, capacity, written, true,
-               streamState, request);
+    return run<true>(tp, "zrnlsTranscodeStream", source, bytes, destination, capacity, written, streamState,
+                     request);
 }
 
 constexpr zrnlsTPVt kTranscoderVt = {{tpRelease}, tpTranscode, tpTranscodeStream};

@@ -1,0 +1,244 @@
+// Single-byte text into UTF-8 by each block converter the machine has (the
+// 64-byte one, the 16-byte one, the word loop), against ICU: bytes ICU sends
+// elsewhere than Latin at every place of a block and across blocks, every
+// length up to 200 and around 64 KiB, every capacity of short texts, with
+// the cut on a character boundary and the source consumed agreeing with it.
+#include "nls/conversion.h"
+#include "nls/encodings.h"
+#include "nls_fixture.h"
+
+namespace nlstest {
+namespace {
+
+using zrhost::ByteBlockPath;
+
+constexpr uint32_t kCut = ZRNLS_OUTCOME_CUT;
+constexpr uint32_t kSub = ZRNLS_OUTCOME_UNREPRESENTABLE;
+
+// What ICU makes of each byte of an encoding on its own.
+struct ByteReference {
+    std::string utf8[256];
+    bool substituted[256] = {};
+};
+
+ByteReference referenceOf(const char* name) {
+    ByteReference r;
+    for (int b = 0; b < 256; ++b) {
+        std::string byte(1, static_cast<char>(b));
+        r.utf8[b] = icuEncode("UTF-8", icuDecode(name, byte));
+        UErrorCode error = U_ZERO_ERROR;
+        UConverter* c = ucnv_open(name, &error);
+        ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+        UChar out[4];
+        const char* source = byte.data();
+        UChar* target = out;
+        ucnv_toUnicode(c, &target, out + 4, &source, source + 1, nullptr, true, &error);
+        ucnv_close(c);
+        r.substituted[b] = U_FAILURE(error);
+    }
+    return r;
+}
+
+struct PathCase {
+    ByteBlockPath path;
+    const char* name;
+};
+
+class NlsByteTablePathsTest : public NlsTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    void SetUp() override {
+        NlsTest::SetUp();
+        if (!zrhost::chooseByteBlockPath(GetParam().path)) GTEST_SKIP() << "the machine lacks " << GetParam().name;
+    }
+    void TearDown() override {
+        ASSERT_TRUE(zrhost::chooseByteBlockPath(zrhost::bestByteBlockPath()));
+        NlsTest::TearDown();
+    }
+
+    // The text through a stream transcoding, which also tells what it consumed.
+    struct Streamed {
+        uint32_t status;
+        std::string text;
+        uint32_t outcome;
+        uint64_t consumed;
+    };
+    Streamed transcodeStream(zrnlsTP* profile, std::string_view source, size_t capacity) {
+        std::string out(capacity + 8, '\x7E');
+        int64_t written = -1;
+        uint64_t state[2] = {0, ~0ull};
+        zrnlsTranscodeRequest request{};
+        uint32_t status = profile->vt->transcodeStream(profile, source.data(), static_cast<int64_t>(source.size()),
+                                                       out.data(), static_cast<int64_t>(capacity), &written, state,
+                                                       &request);
+        EXPECT_EQ(out[capacity], '\x7E') << "wrote past the capacity";
+        EXPECT_GE(written, 0);
+        out.resize(static_cast<size_t>(written < 0 ? 0 : written));
+        return {status, out, request.outcome, state[1]};
+    }
+
+    // Checks text in the encoding at the capacities given (all when empty)
+    // and whole, by both services and by the estimate.
+    void check(const zrhost::Encoding& e, const ByteReference& ref, const std::string& text,
+               std::vector<size_t> capacities = {}) {
+        std::vector<size_t> ends;  // UTF-8 bytes after each source byte
+        std::string expected;
+        for (char c : text) {
+            expected += ref.utf8[static_cast<uint8_t>(c)];
+            ends.push_back(expected.size());
+        }
+        ASSERT_EQ(icuEncode("UTF-8", icuDecode(e.converter, text)), expected);
+        EXPECT_EQ(estimate(e.cei, text, 20), static_cast<int64_t>(expected.size()));
+        zrnlsTP* profile = tp(e.cei, 20);
+        if (capacities.empty())
+            for (size_t capacity = 0; capacity <= expected.size() + 1; ++capacity) capacities.push_back(capacity);
+        capacities.push_back(expected.size());
+        capacities.push_back(4 * text.size() + 200);
+        for (size_t capacity : capacities) {
+            size_t whole = 0;  // source bytes whose characters fit
+            while (whole < ends.size() && ends[whole] <= capacity) ++whole;
+            const size_t written = whole ? ends[whole - 1] : 0;
+            bool substituted = false;
+            for (size_t i = 0; i < whole; ++i) substituted = substituted || ref.substituted[static_cast<uint8_t>(text[i])];
+            const uint32_t outcome = (whole < text.size() ? kCut : 0) | (substituted ? kSub : 0);
+            Result r = transcode(profile, text, static_cast<int64_t>(capacity));
+            ASSERT_EQ(r.status, 0u) << "capacity " << capacity;
+            ASSERT_EQ(r.outcome, outcome) << "capacity " << capacity;
+            ASSERT_EQ(r.text.size(), written) << "capacity " << capacity;
+            ASSERT_TRUE(r.text == std::string_view(expected).substr(0, written)) << "capacity " << capacity;
+            Streamed s = transcodeStream(profile, text, capacity);
+            ASSERT_EQ(s.status, 0u) << "capacity " << capacity;
+            ASSERT_EQ(s.outcome, outcome) << "capacity " << capacity;
+            ASSERT_EQ(s.consumed, whole) << "capacity " << capacity;
+            ASSERT_TRUE(s.text == r.text) << "capacity " << capacity;
+        }
+    }
+};
+
+// Accented Latin text with ASCII between, `n` bytes from `seed` on.
+std::string latinText(size_t n, size_t seed = 0) {
+    static const std::string words = "caf\xE9 na\xEFve Z\xFCrich d\xE9j\xE0 vu \xFC" "ber \xC0\xFF\xA0\xBF lorem ";
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += words[(seed + i) % words.size()];
+    return text;
+}
+
+// The single-byte encodings, with what ICU makes of their bytes.
+std::vector<std::pair<const zrhost::Encoding*, ByteReference>> singleByteEncodings() {
+    std::vector<std::pair<const zrhost::Encoding*, ByteReference>> out;
+    for (const zrhost::Encoding& e : zrhost::encodings())
+        if (e.form == zrhost::EncodingForm::SingleByte) out.emplace_back(&e, referenceOf(e.converter));
+    return out;
+}
+
+const std::vector<std::pair<const zrhost::Encoding*, ByteReference>>& encodingsWithReferences() {
+    static const auto all = singleByteEncodings();
+    return all;
+}
+
+// Every capacity for some places, else those around where the byte's
+// character falls (at most two bytes a character before it).
+std::vector<size_t> capacitiesNear(size_t at) {
+    if (at % 7 == 0) return {};
+    std::vector<size_t> out;
+    for (size_t c = at; c <= 2 * at + 4; ++c) out.push_back(c);
+    return out;
+}
+
+TEST_P(NlsByteTablePathsTest, UpperControlBytesAtEveryPlaceOfABlock) {
+    // One byte from 0x80 to 0x9F at each place of the first three blocks,
+    // then two together across each block boundary, at every capacity.
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (size_t at = 0; at < 140; ++at) {
+            std::string text = latinText(150, at);
+            text[at] = static_cast<char>(0x80 + at % 32);
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text, capacitiesNear(at)))
+                << "at " << at;
+        }
+        for (size_t boundary : {16, 32, 64, 128}) {
+            std::string text = latinText(200, boundary);
+            text[boundary - 1] = static_cast<char>(0x80 + boundary % 32);
+            text[boundary] = static_cast<char>(0x9F - boundary % 32);
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text)) << "boundary " << boundary;
+        }
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, EveryLengthUpTo200AtEveryCapacity) {
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (size_t n = 0; n <= 200; ++n) {
+            std::string text = latinText(n, n);
+            if (n % 3 == 1) text[n / 2] = static_cast<char>(0x80 + n % 32);  // some with a byte for the table
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text)) << "length " << n;
+        }
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, EveryByteInBlocks) {
+    // All 256 bytes in runs, so that every byte meets every place, with runs
+    // of ASCII blocks and of blocks above ASCII only between.
+    std::string text;
+    for (int round = 0; round < 3; ++round) {
+        for (int b = 0; b < 256; ++b) text += static_cast<char>((b * 37 + round * 11) % 256);
+        text += std::string(64 + round, 'q');
+        for (int b = 0xA0; b < 0x100; ++b) text += static_cast<char>(b);
+    }
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        ASSERT_NO_FATAL_FAILURE(check(*e, ref, text));
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, LongTextsAroundSixtyFourKiB) {
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (size_t n : {65536 - 1, 65536, 65536 + 1, 65536 + 63}) {
+            std::string text = latinText(n, n);
+            // A byte for the table near the start, one at a block boundary far in, one at the end.
+            text[100] = '\x93';
+            text[n / 128 * 64] = '\x80';
+            text[n - 1] = '\x9D';
+            size_t total = 0;
+            for (char c : text) total += ref.utf8[static_cast<uint8_t>(c)].size();
+            std::vector<size_t> capacities;
+            for (size_t k = 0; k < 70 && k <= total; ++k) capacities.push_back(total - k);
+            for (size_t k = 0; k < 4; ++k) capacities.push_back(total / 2 + k);
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text, capacities)) << "length " << n;
+        }
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, AsciiTextInPlace) {
+    // ASCII text transcoded onto itself is moved as it is.
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        if (!(e->flags & zrhost::kEncodingAsciiCompatible)) continue;
+        SCOPED_TRACE(e->converter);
+        zrnlsTP* profile = tp(e->cei, 20);
+        for (size_t n : {5, 64, 100, 1000}) {
+            std::string text = latinText(10 * n, n);
+            std::string ascii;
+            for (char c : text)
+                if (static_cast<uint8_t>(c) < 0x80) ascii += c;
+            ascii.resize(n);
+            std::string buffer = ascii + std::string(8, '\0');
+            int64_t written = -1;
+            zrnlsTranscodeRequest request{};
+            ASSERT_EQ(profile->vt->transcode(profile, buffer.data(), static_cast<int64_t>(n), buffer.data(),
+                                             static_cast<int64_t>(buffer.size()), &written, &request),
+                      0u);
+            EXPECT_EQ(written, static_cast<int64_t>(n));
+            EXPECT_EQ(request.outcome, 0u);
+            EXPECT_EQ(buffer.substr(0, n), ascii);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NlsByteTablePathsTest,
+                         ::testing::Values(PathCase{ByteBlockPath::Avx512, "Avx512"},
+                                           PathCase{ByteBlockPath::Ssse3, "Ssse3"},
+                                           PathCase{ByteBlockPath::Words, "Words"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nlstest
