@@ -179,7 +179,8 @@ struct Progress {
 };
 
 // For eight characters below 0x100 held as two UTF-8 bytes each, the shuffle
-// that keeps the first byte of each and the second of those whose bit is set.
+// that keeps the first byte of each and the second of those whose bit is set,
+// and the bytes it keeps.
 struct PairSqueeze {
     alignas(16) uint8_t shuffle[256][16];
     uint8_t length[256];
@@ -201,18 +202,6 @@ constexpr PairSqueeze makePairSqueeze() {
 
 constexpr PairSqueeze kPairSqueeze = makePairSqueeze();
 
-// Eight bytes (widened to sixteen bits) as UTF-8 stored at `out`: ASCII as
-// itself, 0x80 to 0xFF as two bytes. Returns the bytes written.
-__attribute__((target("ssse3"))) inline size_t storeLatinHalf(__m128i wide, unsigned mask, uint8_t* out) {
-    const __m128i high = _mm_cmpgt_epi16(wide, _mm_set1_epi16(0x7F));
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(wide, 6), _mm_set1_epi16(0xC0));
-    const __m128i trail = _mm_slli_epi16(_mm_or_si128(_mm_and_si128(wide, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)), 8);
-    const __m128i pairs = _mm_or_si128(_mm_andnot_si128(high, wide), _mm_and_si128(high, _mm_or_si128(lead, trail)));
-    const __m128i squeeze = _mm_load_si128(reinterpret_cast<const __m128i*>(kPairSqueeze.shuffle[mask]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pairs, squeeze));
-    return kPairSqueeze.length[mask];
-}
-
 // Sixteen bytes at a time while none lies from 0x80 below the table's Latin
 // bytes: ASCII blocks are stored as they are, the rest widened and squeezed.
 // Needs 32 bytes of room a block; returns where it stopped. The positions are
@@ -224,6 +213,13 @@ __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& t
     const __m128i zero = _mm_setzero_si128();
     // Signed, the bytes from 0x80 up to latinFrom are the only ones below it.
     const __m128i elsewhere = _mm_set1_epi8(static_cast<char>(table.latinFrom));
+    const __m128i three = _mm_set1_epi8(3);
+    const __m128i leadMark = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i low6 = _mm_set1_epi8(0x3F);
+    const __m128i trailMark = _mm_set1_epi8(static_cast<char>(0x80));
+    auto squeeze = [](unsigned mask) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kPairSqueeze.shuffle[mask]));
+    };
     while (n - in >= 16 && capacity - out >= 32) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(v));
@@ -234,11 +230,21 @@ __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& t
             continue;
         }
         if (_mm_movemask_epi8(_mm_cmplt_epi8(v, elsewhere)) != 0) break;
-        const size_t first = kPairSqueeze.length[mask & 0xFF];
-        storeLatinHalf(_mm_unpacklo_epi8(v, zero), mask & 0xFF, destination + out);
-        storeLatinHalf(_mm_unpackhi_epi8(v, zero), mask >> 8, destination + out + first);
+        // The first byte of each character, 0xC0 | b >> 6 above ASCII, and
+        // the second, 0x80 | b & 0x3F, side by side; then squeezed.
+        const __m128i high = _mm_cmplt_epi8(v, zero);
+        const __m128i upperLead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 6), three), leadMark);
+        const __m128i lead = _mm_or_si128(_mm_andnot_si128(high, v), _mm_and_si128(high, upperLead));
+        const __m128i trail = _mm_or_si128(_mm_and_si128(v, low6), trailMark);
+        const unsigned lowMask = mask & 0xFF;
+        const unsigned highMask = mask >> 8;
+        const size_t first = kPairSqueeze.length[lowMask];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + out),
+                         _mm_shuffle_epi8(_mm_unpacklo_epi8(lead, trail), squeeze(lowMask)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + out + first),
+                         _mm_shuffle_epi8(_mm_unpackhi_epi8(lead, trail), squeeze(highMask)));
         in += 16;
-        out += first + kPairSqueeze.length[mask >> 8];
+        out += first + kPairSqueeze.length[highMask];
     }
     return {in, out};
 }
@@ -253,28 +259,39 @@ __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& t
     return _mm512_load_si512(index);
 }
 
-struct LatinIndexes {
-    __m512i first;
-    __m512i second;
+// The constants of the blocks.
+struct LatinConstants {
+    __m512i first;   // pairIndex(0)
+    __m512i second;  // pairIndex(1)
+    __m512i three;
+    __m512i leadMark;
+    __m512i low6;
+    __m512i trailMark;
 };
+
+[[gnu::target(ZR_LATIN_AVX512)]] inline LatinConstants latinConstants() {
+    return {pairIndex(0),           pairIndex(1),
+            _mm512_set1_epi8(3),    _mm512_set1_epi8(static_cast<char>(0xC0)),
+            _mm512_set1_epi8(0x3F), _mm512_set1_epi8(static_cast<char>(0x80))};
+}
 
 // A block of 64 bytes as UTF-8: ASCII as itself, those whose bit of `high`
 // is set as the two bytes of the characters of their numbers. The UTF-8 of
 // the first 32 bytes is packed into the low end of `first` (32 bytes and
 // one more a bit of the low half of `high`), that of the others into `second`.
 [[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline void latinBlockAvx512(__m512i v, __mmask64 high,
-                                                                                const LatinIndexes& pairs,
+                                                                                const LatinConstants& k,
                                                                                 __m512i& first, __m512i& second) {
     // The first byte of each character, 0xC0 | b >> 6 above ASCII, and the
     // second, 0x80 | b & 0x3F (kept for those above ASCII only).
     const __m512i lead = _mm512_mask_mov_epi8(
         v, high,
-        _mm512_ternarylogic_epi32(_mm512_srli_epi16(v, 6), _mm512_set1_epi8(3), _mm512_set1_epi8(static_cast<char>(0xC0)), 0xEA));
-    const __m512i trail = _mm512_ternarylogic_epi32(v, _mm512_set1_epi8(0x3F), _mm512_set1_epi8(static_cast<char>(0x80)), 0xEA);
+        _mm512_ternarylogic_epi32(_mm512_srli_epi16(v, 6), k.three, k.leadMark, 0xEA));
+    const __m512i trail = _mm512_ternarylogic_epi32(v, k.low6, k.trailMark, 0xEA);
     constexpr uint64_t kLeads = 0x5555555555555555ull;
-    first = _mm512_maskz_compress_epi8(_pdep_u64(high, ~kLeads) | kLeads, _mm512_permutex2var_epi8(lead, pairs.first, trail));
+    first = _mm512_maskz_compress_epi8(_pdep_u64(high, ~kLeads) | kLeads, _mm512_permutex2var_epi8(lead, k.first, trail));
     second = _mm512_maskz_compress_epi8(_pdep_u64(high >> 32, ~kLeads) | kLeads,
-                                        _mm512_permutex2var_epi8(lead, pairs.second, trail));
+                                        _mm512_permutex2var_epi8(lead, k.second, trail));
 }
 
 // Sixty-four bytes at a time: ASCII blocks stored as they are, the others
@@ -288,43 +305,46 @@ struct LatinIndexes {
     size_t in = at.in;
     size_t out = at.out;
     bool substituted = false;
-    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
     const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom - 0x80));
     constexpr size_t kBlock = 64;
     constexpr size_t kRoom = 2 * kBlock;  // the longest output of a block
-    const LatinIndexes pairs{pairIndex(0), pairIndex(1)};
-    while (in < n) {
-        const size_t left = n - in;
-        const __mmask64 lanes = left >= kBlock ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
-        const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + in);
-        __mmask64 high = _mm512_movepi8_mask(v);
-        // Flipped, the bytes for the table are those below the bound; ASCII
-        // and the lanes past the text (zero) are 0x80 and above.
-        const __mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, flip), elsewhere);
-        uint8_t* to = destination + out;
-        if (other == 0 && left >= kBlock && capacity - out >= kRoom) {
+    const LatinConstants constants = latinConstants();
+    for (;;) {
+        // Whole blocks while the longest output of one fits.
+        while (n - in >= kBlock && capacity - out >= kRoom) {
+            const __m512i v = _mm512_loadu_si512(bytes + in);
+            const __mmask64 high = _mm512_movepi8_mask(v);
+            if (_mm512_cmplt_epu8_mask(_mm512_xor_si512(v, constants.trailMark), elsewhere) != 0) break;
+            uint8_t* to = destination + out;
             if (high == 0) {
                 _mm512_storeu_si512(to, v);
             } else {
                 __m512i first, second;
-                latinBlockAvx512(v, high, pairs, first, second);
+                latinBlockAvx512(v, high, constants, first, second);
                 _mm512_storeu_si512(to, first);
                 _mm512_storeu_si512(to + 32 + _mm_popcnt_u32(static_cast<uint32_t>(high)), second);
             }
             in += kBlock;
             out += kBlock + static_cast<size_t>(_mm_popcnt_u64(high));
-            continue;
         }
+        if (in == n) break;
         // A block cut short by a byte for the table, or by the end of the
-        // text or of the room.
+        // text or of the room: stored exactly, under masks.
+        const size_t left = n - in;
+        const __mmask64 lanes = left >= kBlock ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
+        const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + in);
+        // Flipped, the bytes for the table are those below the bound; ASCII
+        // and the lanes past the text (zero) are 0x80 and above.
+        const __mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, constants.trailMark), elsewhere);
         const size_t take = other ? static_cast<size_t>(__builtin_ctzll(other)) : std::min(left, kBlock);
-        high = _bzhi_u64(high, static_cast<unsigned>(take));
+        const __mmask64 high = _bzhi_u64(_mm512_movepi8_mask(v), static_cast<unsigned>(take));
         const size_t first = std::min<size_t>(take, 32) + _mm_popcnt_u32(static_cast<uint32_t>(high));
         const size_t length = take + static_cast<size_t>(_mm_popcnt_u64(high));
         if (length > capacity - out) break;
         if (take > 0) {
+            uint8_t* to = destination + out;
             __m512i firstBytes, secondBytes;
-            latinBlockAvx512(v, high, pairs, firstBytes, secondBytes);
+            latinBlockAvx512(v, high, constants, firstBytes, secondBytes);
             _mm512_mask_storeu_epi8(to, _bzhi_u64(~0ull, static_cast<unsigned>(first)), firstBytes);
             if (take > 32)
                 _mm512_mask_storeu_epi8(to + first, _bzhi_u64(~0ull, static_cast<unsigned>(length - first)), secondBytes);
@@ -369,20 +389,24 @@ struct LatinIndexes {
 // load: the pointer, or kNoTable.
 const ByteToUtf8 kNoTable{};
 
-const ByteToUtf8* tableOf(const Encoding& source) {
-    static std::atomic<const ByteToUtf8*> ready[kEncodingCount];
-    const ByteToUtf8* table = ready[source.slot].load(std::memory_order_acquire);
+std::atomic<const ByteToUtf8*> madeTables[kEncodingCount];
+
+[[gnu::noinline, gnu::cold]] const ByteToUtf8* makeTable(const Encoding& source) {
+    static std::mutex making;
+    std::lock_guard lock(making);
+    const ByteToUtf8* table = madeTables[source.slot].load(std::memory_order_relaxed);
     if (!table) {
-        static std::mutex making;
-        std::lock_guard lock(making);
-        table = ready[source.slot].load(std::memory_order_relaxed);
-        if (!table) {
-            auto* made = new ByteToUtf8(buildTable(source, *findEncoding(20)));  // kept for the process
-            table = made->usable ? made : &kNoTable;
-            if (table != made) delete made;
-            ready[source.slot].store(table, std::memory_order_release);
-        }
+        auto* made = new ByteToUtf8(buildTable(source, *findEncoding(20)));  // kept for the process
+        table = made->usable ? made : &kNoTable;
+        if (table != made) delete made;
+        madeTables[source.slot].store(table, std::memory_order_release);
     }
+    return table;
+}
+
+const ByteToUtf8* tableOf(const Encoding& source) {
+    const ByteToUtf8* table = madeTables[source.slot].load(std::memory_order_acquire);
+    if (!table) table = makeTable(source);
     return table == &kNoTable ? nullptr : table;
 }
 
@@ -392,20 +416,16 @@ bool tableApplies(const Encoding& source, const Encoding& target) {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// Converts through the table into at most `capacity` bytes, whole characters
-// only. Where the encoding keeps ASCII and the machine has them, the block
-// converters go first. Then, while there is room for the longest output of
-// eight bytes, the text goes a word at a time: the word is stored as it is,
+// Converts through the table from `done` on, into at most `capacity` bytes,
+// whole characters only. Where the encoding keeps ASCII and the 16-byte block
+// converter is in use, it goes first. Then, while there is room for the
+// longest output of eight bytes, the text goes a word at a time: the word is stored as it is,
 // which is right up to its first byte above ASCII; that byte goes by the
 // table with one four-byte store, and the next word starts after it. The
 // exact loop takes what is left, up to the first character that does not fit.
-Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
-                          uint8_t* destination, size_t capacity) {
+Conversion convertByWords(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
+                          uint8_t* destination, size_t capacity, Progress done, bool substituted) {
     Conversion result;
-    Progress done;
-    bool substituted = false;
-    if (asciiKept && table.latinTop() && blockPath == ByteBlockPath::Avx512)
-        done = convertLatinAvx512(table, bytes, n, destination, capacity, done, substituted);
     size_t in = done.in;
     size_t out = done.out;
     if (asciiKept) {
@@ -461,6 +481,24 @@ Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t
     result.written = out;
     result.consumed = in;
     return result;
+}
+
+// Converts through the table into at most `capacity` bytes, whole characters
+// only: by 64-byte blocks where the machine has them and the table's upper
+// bytes are Latin, the rest (or all) by the word and exact loops.
+inline Conversion convertByTable(const ByteToUtf8& table, bool asciiKept, const uint8_t* bytes, size_t n,
+                                 uint8_t* destination, size_t capacity) {
+    bool substituted = false;
+    if (asciiKept && table.latinTop() && blockPath == ByteBlockPath::Avx512) {
+        Progress done = convertLatinAvx512(table, bytes, n, destination, capacity, {}, substituted);
+        if (done.in < n) return convertByWords(table, asciiKept, bytes, n, destination, capacity, done, substituted);
+        Conversion result;
+        result.written = done.out;
+        result.consumed = n;
+        if (substituted) result.outcome = ZRNLS_OUTCOME_UNREPRESENTABLE;
+        return result;
+    }
+    return convertByWords(table, asciiKept, bytes, n, destination, capacity, {}, false);
 }
 
 // The same count of bytes: every byte one, and for those above ASCII what
