@@ -305,7 +305,9 @@ struct LatinConstants {
     size_t in = at.in;
     size_t out = at.out;
     bool substituted = false;
-    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom - 0x80));
+    // Signed, the bytes from 0x80 up to latinFrom (the table's others) are
+    // the only ones below it; ASCII and lanes past the text (zero) are not.
+    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom));
     constexpr size_t kBlock = 64;
     constexpr size_t kRoom = 2 * kBlock;  // the longest output of a block
     const LatinConstants constants = latinConstants();
@@ -314,7 +316,7 @@ struct LatinConstants {
         while (n - in >= kBlock && capacity - out >= kRoom) {
             const __m512i v = _mm512_loadu_si512(bytes + in);
             const __mmask64 high = _mm512_movepi8_mask(v);
-            if (_mm512_cmplt_epu8_mask(_mm512_xor_si512(v, constants.trailMark), elsewhere) != 0) break;
+            if (_mm512_cmplt_epi8_mask(v, elsewhere) != 0) break;
             uint8_t* to = destination + out;
             if (high == 0) {
                 _mm512_storeu_si512(to, v);
@@ -333,9 +335,7 @@ struct LatinConstants {
         const size_t left = n - in;
         const __mmask64 lanes = left >= kBlock ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
         const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + in);
-        // Flipped, the bytes for the table are those below the bound; ASCII
-        // and the lanes past the text (zero) are 0x80 and above.
-        const __mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, constants.trailMark), elsewhere);
+        const __mmask64 other = _mm512_cmplt_epi8_mask(v, elsewhere);
         const size_t take = other ? static_cast<size_t>(__builtin_ctzll(other)) : std::min(left, kBlock);
         const __mmask64 high = _bzhi_u64(_mm512_movepi8_mask(v), static_cast<unsigned>(take));
         const size_t first = std::min<size_t>(take, 32) + _mm_popcnt_u32(static_cast<uint32_t>(high));
@@ -367,15 +367,14 @@ struct LatinConstants {
 // The UTF-8 length of text in such a table's encoding: a byte each, one more
 // each above ASCII, and what the table's other bytes take beyond two.
 [[gnu::target(ZR_LATIN_AVX512)]] size_t lengthLatinAvx512(const ByteToUtf8& table, const uint8_t* bytes, size_t n) {
-    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
-    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom - 0x80));
+    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom));  // as above
     size_t length = n;
     for (size_t i = 0; i < n; i += 64) {
         const size_t left = n - i;
         const __mmask64 lanes = left >= 64 ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
         const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + i);
         length += static_cast<size_t>(_mm_popcnt_u64(_mm512_movepi8_mask(v)));
-        for (__mmask64 other = _mm512_cmplt_epu8_mask(_mm512_xor_si512(v, flip), elsewhere); other;
+        for (__mmask64 other = _mm512_cmplt_epi8_mask(v, elsewhere); other;
              other &= other - 1) {
             length += table.length[bytes[i + static_cast<size_t>(__builtin_ctzll(other))]];
             length -= 2;
