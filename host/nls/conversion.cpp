@@ -203,9 +203,10 @@ constexpr PairSqueeze makePairSqueeze() {
 constexpr PairSqueeze kPairSqueeze = makePairSqueeze();
 
 // Sixteen bytes at a time while none lies from 0x80 below the table's Latin
-// bytes: ASCII blocks are stored as they are, the rest widened and squeezed.
-// Needs 32 bytes of room a block; returns where it stopped. The positions are
-// kept in locals: the byte stores could otherwise alias them.
+// bytes: ASCII blocks are stored as they are, the rest as interleaved first
+// and second bytes, squeezed. Needs 32 bytes of room a block; returns where
+// it stopped. The positions are kept in locals: the byte stores could
+// otherwise alias them.
 __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& table, const uint8_t* bytes, size_t n,
                                                               uint8_t* destination, size_t capacity, Progress at) {
     size_t in = at.in;
@@ -295,10 +296,11 @@ struct LatinConstants {
 }
 
 // Sixty-four bytes at a time: ASCII blocks stored as they are, the others
-// widened and packed, with one add a block on the output's position. A byte
-// from 0x80 below the table's Latin bytes ends its block early and goes by
-// the table. Near the end of the text or of the room, blocks are stored
-// exactly under masks; returns before the first character that does not fit.
+// as interleaved first and second bytes, packed, with one add a block on the
+// output position. A byte from 0x80 below the table's Latin bytes ends its
+// block early and goes by the table. Near the end of the text or of the
+// room, blocks are stored exactly under masks; returns before the first
+// character that does not fit.
 [[gnu::target(ZR_LATIN_AVX512)]] Progress convertLatinAvx512(const ByteToUtf8& table, const uint8_t* bytes, size_t n,
                                                               uint8_t* destination, size_t capacity, Progress at,
                                                               bool& anySubstituted) {
