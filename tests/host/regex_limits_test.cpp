@@ -1,5 +1,7 @@
 // Runaway backtracking ends with the limit code instead of a hang; ordinary
 // work on large subjects stays inside the limits.
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "regex_fixture.h"
@@ -88,6 +90,54 @@ TEST_F(RegexLimits, DeepMatchesOnThreadAfterThreadWithOneObject) {
         EXPECT_EQ(length(re, 0), int64_t(text.size()));
     }
     EXPECT_EQ(find(re, subject), 0);
+}
+
+// One object first used on a thread that has ended, then handed back and
+// forth between two threads that both live on,
+// each running deep matches of another object of its own meanwhile: the
+// object's matches run on the stack of the thread that makes them, never
+// on the other one's while that thread is using it.
+TEST_F(RegexLimits, DeepMatchesOfOneObjectHandedBetweenLiveThreads) {
+    std::string text;
+    for (int i = 0; i < 32 * 1024; ++i) text += "ab";
+    zrRegex* shared = compiled("/^(?:a|b)*$/");
+    zrRegex* own[2] = {compiled("/^(?:a|b)*$/"), compiled("/^(?:a|b)*$/")};
+    _HX3String* sharedSubject = this->text(text);
+    _HX3String* ownSubjects[2] = {this->text(text), this->text(text)};
+    std::mutex lock;
+    std::condition_variable changed;
+    int turn = 0;  // whose turn it is with the shared object
+    const int kRounds = 12;
+    int64_t sharedResults[2 * kRounds];
+    int64_t ownResults[2] = {0, 0};
+    // Its first match on a thread that is gone before the next one: the
+    // stack it ran on goes with that thread.
+    int64_t firstResult = -999;
+    std::thread([&] { firstResult = find(shared, sharedSubject); }).join();
+    EXPECT_EQ(firstResult, 0);
+    auto work = [&](int me) {
+        for (int round = 0; round < kRounds; ++round) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return turn % 2 == me; });
+            }
+            sharedResults[turn] = find(shared, sharedSubject);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                ++turn;
+            }
+            changed.notify_all();
+            // While the other thread has the shared object, a deep match here.
+            for (int i = 0; i < 3; ++i) ownResults[me] |= find(own[me], ownSubjects[me]);
+        }
+    };
+    std::thread first(work, 0), second(work, 1);
+    first.join();
+    second.join();
+    for (int64_t r : sharedResults) EXPECT_EQ(r, 0);
+    EXPECT_EQ(ownResults[0], 0);
+    EXPECT_EQ(ownResults[1], 0);
+    EXPECT_EQ(length(shared, 0), int64_t(text.size()));
 }
 
 }  // namespace
