@@ -583,7 +583,12 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         result.consumed = take;
         return result;
     }
-    if (table) return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+    if (table) {
+        // The table writes ahead of what it has read: it reads a copy of
+        // text that shares its buffer with the output.
+        const std::vector<uint8_t> copy(bytes, bytes + n);
+        return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
+    }
     // Most text fits: then one pass through open converters does, and any
     // substitution lies in what is written. A cut needs the offsets below.
     if (!stream) {

@@ -3,6 +3,11 @@
 // elsewhere than Latin at every place of a block and across blocks, every
 // length up to 200 and around 64 KiB, every capacity of short texts, with
 // the cut on a character boundary and the source consumed agreeing with it.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <random>
+
 #include "nls/conversion.h"
 #include "nls/encodings.h"
 #include "nls_fixture.h"
@@ -230,6 +235,130 @@ TEST_P(NlsByteTablePathsTest, AsciiTextInPlace) {
             EXPECT_EQ(written, static_cast<int64_t>(n));
             EXPECT_EQ(request.outcome, 0u);
             EXPECT_EQ(buffer.substr(0, n), ascii);
+        }
+    }
+}
+
+// Pages with an unreadable page on each side; `at(n, end)` gives n bytes
+// that end at the second guard (end) or start at the first.
+class GuardedPages {
+public:
+    explicit GuardedPages(size_t bytes) {
+        page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        span_ = (bytes + page_ - 1) / page_ * page_ + page_;
+        base_ = static_cast<uint8_t*>(mmap(nullptr, span_ + page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(base_, MAP_FAILED);
+        EXPECT_EQ(mprotect(base_, page_, PROT_NONE), 0);
+        EXPECT_EQ(mprotect(base_ + span_, page_, PROT_NONE), 0);
+    }
+    ~GuardedPages() { munmap(base_, span_ + page_); }
+    GuardedPages(const GuardedPages&) = delete;
+    GuardedPages& operator=(const GuardedPages&) = delete;
+    uint8_t* at(size_t n, bool end) { return end ? base_ + span_ - n : base_ + page_; }
+
+private:
+    size_t page_ = 0;
+    size_t span_ = 0;
+    uint8_t* base_ = nullptr;
+};
+
+// Random text: ASCII, Latin, bytes for the table or any byte, in runs.
+std::string randomText(std::mt19937& random, size_t n) {
+    std::string text;
+    while (text.size() < n) {
+        const unsigned kind = random() % 4;
+        size_t run = 1 + random() % 90;
+        for (; run > 0 && text.size() < n; --run) {
+            unsigned b = kind == 0 ? random() % 0x80 : kind == 1 ? 0xA0 + random() % 0x60 : kind == 2 ? 0x80 + random() % 0x20 : random() % 0x100;
+            if (kind != 3 && random() % 3 == 0) b = random() % 0x80;
+            text += static_cast<char>(b);
+        }
+    }
+    return text;
+}
+
+TEST_P(NlsByteTablePathsTest, RandomTextBetweenUnreadablePages) {
+    // Source and destination each against an unreadable page, before or
+    // after, at random lengths and capacities around the exact length.
+    std::mt19937 random(1234);
+    GuardedPages sourcePages(5000);
+    GuardedPages destinationPages(4 * 5000 + 64);
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        zrnlsTP* profile = tp(e->cei, 20);
+        for (int round = 0; round < 60; ++round) {
+            const size_t n = round < 10 ? static_cast<size_t>(round) : random() % 5001;
+            const std::string text = randomText(random, n);
+            std::string expected;
+            std::vector<size_t> ends;
+            for (char c : text) {
+                expected += ref.utf8[static_cast<uint8_t>(c)];
+                ends.push_back(expected.size());
+            }
+            EXPECT_EQ(estimate(e->cei, text, 20), static_cast<int64_t>(expected.size()));
+            const size_t exact = expected.size();
+            for (size_t capacity : {size_t{0}, size_t{1}, exact, exact ? exact - 1 : 0, exact + 1,
+                                    static_cast<size_t>(random() % (exact + 2))}) {
+                const bool sourceAtEnd = random() % 2;
+                const bool destinationAtEnd = random() % 2 || round % 3 == 0;
+                uint8_t* in = sourcePages.at(n, sourceAtEnd);
+                if (n) std::memcpy(in, text.data(), n);
+                uint8_t* out = destinationPages.at(capacity, destinationAtEnd);
+                size_t whole = 0;
+                while (whole < ends.size() && ends[whole] <= capacity) ++whole;
+                const size_t written = whole ? ends[whole - 1] : 0;
+                bool substituted = false;
+                for (size_t i = 0; i < whole; ++i) substituted = substituted || ref.substituted[static_cast<uint8_t>(text[i])];
+                const uint32_t outcome = (whole < n ? kCut : 0) | (substituted ? kSub : 0);
+                for (int streamed = 0; streamed < 2; ++streamed) {
+                    int64_t got = -1;
+                    uint64_t state[2] = {0, ~0ull};
+                    zrnlsTranscodeRequest request{};
+                    const uint32_t status =
+                        streamed ? profile->vt->transcodeStream(profile, in, static_cast<int64_t>(n), out,
+                                                                static_cast<int64_t>(capacity), &got, state, &request)
+                                 : profile->vt->transcode(profile, in, static_cast<int64_t>(n), out,
+                                                          static_cast<int64_t>(capacity), &got, &request);
+                    ASSERT_EQ(status, 0u) << "length " << n << " capacity " << capacity;
+                    ASSERT_EQ(request.outcome, outcome) << "length " << n << " capacity " << capacity;
+                    ASSERT_EQ(got, static_cast<int64_t>(written)) << "length " << n << " capacity " << capacity;
+                    ASSERT_TRUE(std::string_view(reinterpret_cast<char*>(out), written) ==
+                                std::string_view(expected).substr(0, written))
+                        << "length " << n << " capacity " << capacity;
+                    if (streamed) {
+                        ASSERT_EQ(state[1], whole) << "length " << n << " capacity " << capacity;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, OverlappingSourceAndDestination) {
+    // The text converted onto itself, onto a place shifted either way, and
+    // with the destination inside it: the same as into a buffer apart.
+    std::mt19937 random(99);
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        zrnlsTP* profile = tp(e->cei, 20);
+        for (size_t n : {1, 7, 63, 64, 65, 200, 1000}) {
+            const std::string text = randomText(random, n);
+            std::string expected;
+            for (char c : text) expected += ref.utf8[static_cast<uint8_t>(c)];
+            for (int shift = -70; shift <= 70; ++shift) {
+                const size_t margin = 80;
+                std::string buffer(margin + 4 * n + 2 * margin, '\0');
+                std::memcpy(buffer.data() + margin, text.data(), n);
+                char* out = buffer.data() + margin + shift;
+                const size_t capacity = expected.size();
+                int64_t written = -1;
+                zrnlsTranscodeRequest request{};
+                ASSERT_EQ(profile->vt->transcode(profile, buffer.data() + margin, static_cast<int64_t>(n), out,
+                                                 static_cast<int64_t>(capacity), &written, &request),
+                          0u);
+                ASSERT_EQ(written, static_cast<int64_t>(expected.size())) << "length " << n << " shift " << shift;
+                ASSERT_TRUE(std::string_view(out, expected.size()) == expected) << "length " << n << " shift " << shift;
+            }
         }
     }
 }
