@@ -6,7 +6,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <latch>
 #include <random>
+#include <thread>
 
 #include "nls/conversion.h"
 #include "nls/encodings.h"
@@ -361,6 +363,42 @@ TEST_P(NlsByteTablePathsTest, OverlappingSourceAndDestination) {
             }
         }
     }
+}
+
+TEST(NlsByteTableFirstUse, ManyThreadsAtOnce) {
+    // Threads that first convert with each table together, by the best path:
+    // each gets what ICU makes of its text (ctest runs this in a process of
+    // its own, so the tables are made here).
+    const auto& references = encodingsWithReferences();
+    const zrhost::Encoding& utf8 = *zrhost::findEncoding(20);
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t));
+            std::vector<std::string> texts;
+            for (size_t i = 0; i < references.size(); ++i) texts.push_back(randomText(random, 300 + random() % 300));
+            start.arrive_and_wait();
+            for (size_t i = 0; i < references.size(); ++i) {
+                const auto& [e, ref] = references[(i + static_cast<size_t>(t)) % references.size()];
+                const std::string& text = texts[i];
+                std::string expected;
+                for (char c : text) expected += ref.utf8[static_cast<uint8_t>(c)];
+                std::string out(expected.size(), '\0');
+                const zrhost::Conversion done =
+                    zrhost::convert(*e, utf8, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                    reinterpret_cast<uint8_t*>(out.data()), out.size(), false);
+                size_t length = 0;
+                const bool measured = zrhost::convertedLength(*e, utf8, reinterpret_cast<const uint8_t*>(text.data()),
+                                                              text.size(), length);
+                if (done.consumed != text.size() || out != expected || !measured || length != expected.size())
+                    failures[static_cast<size_t>(t)] += std::string(e->converter) + " ";
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NlsByteTablePathsTest,
