@@ -297,7 +297,6 @@ TEST_P(NlsByteTablePathsTest, RandomTextBetweenUnreadablePages) {
                 expected += ref.utf8[static_cast<uint8_t>(c)];
                 ends.push_back(expected.size());
             }
-            EXPECT_EQ(estimate(e->cei, text, 20), static_cast<int64_t>(expected.size()));
             const size_t exact = expected.size();
             for (size_t capacity : {size_t{0}, size_t{1}, exact, exact ? exact - 1 : 0, exact + 1,
                                     static_cast<size_t>(random() % (exact + 2))}) {
@@ -305,6 +304,9 @@ TEST_P(NlsByteTablePathsTest, RandomTextBetweenUnreadablePages) {
                 const bool destinationAtEnd = random() % 2 || round % 3 == 0;
                 uint8_t* in = sourcePages.at(n, sourceAtEnd);
                 if (n) std::memcpy(in, text.data(), n);
+                int64_t needed = 0;
+                ASSERT_EQ(nls->vt->byteEstimate(nls, e->cei, in, static_cast<int64_t>(n), 20, &needed), 0u);
+                ASSERT_EQ(needed, static_cast<int64_t>(exact)) << "length " << n;
                 uint8_t* out = destinationPages.at(capacity, destinationAtEnd);
                 size_t whole = 0;
                 while (whole < ends.size() && ends[whole] <= capacity) ++whole;
