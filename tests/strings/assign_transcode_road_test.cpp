@@ -6,7 +6,6 @@
 // cut to the declared characters, padding, substitution, a first profile, a
 // failing cache), the target ends as the assignment of the value's bytes
 // leaves a twin, and as ICU's conversion says.
-#include <cctype>
 #include <string>
 
 #include "assign_support.h"
@@ -122,12 +121,7 @@ TEST_P(AssignTranscodeRoad, EndsAsTheAssignmentOfTheBytesAndAsIcuSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, AssignTranscodeRoad, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RoadCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         nameOfCase<RoadCase>);
 
 using AssignTranscodeTurns = StringTest;
 
