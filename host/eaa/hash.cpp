@@ -20,7 +20,7 @@ uint32_t hashFind(zreaaHash* object, const void* key, uint32_t keyLength, void**
         return *injected;
     }
     if (!slot || (keyLength && !key)) return ZREAA_S_BAD_ARGUMENT;
-    *slot = hash->find(key, keyLength);
+    *slot = keyLength == 8 ? hash->findWord(key) : Hash::findAnyLength(*hash->current(), key, keyLength);
     return 0;
 }
 
@@ -64,20 +64,11 @@ Hash::Hash(const zreaaHashVt* vt, EaaState* owner, std::string arrayName)
     current_.store(tables_.back().get(), std::memory_order_release);
 }
 
-// Words of the key mixed one at a time; the usual keys (two 4-byte
-// encoding numbers) take one round.
 namespace {
 
-constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
-
-inline uint64_t mixWord(uint64_t h, uint64_t word) {
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
-
-inline uint64_t finish(uint64_t h) {
-    return h ^ (h >> 32);
-}
+using hashing::finish;
+using hashing::kSeed;
+using hashing::mixWord;
 
 }  // namespace
 
@@ -134,21 +125,8 @@ uint64_t* Hash::findAnyLength(const Table& table, const void* key, uint32_t keyL
 }
 
 uint64_t* Hash::find(const void* key, uint32_t keyLength) const {
-    const Table& table = *current_.load(std::memory_order_acquire);
-    if (keyLength != 8) return findAnyLength(table, key, keyLength);
-    // Eight bytes, the usual key: one word, compared as one.
-    uint64_t word;
-    std::memcpy(&word, key, sizeof word);
-    const uint64_t hash = finish(mixWord(kSeed ^ 8, word));
-    for (size_t i = hash & table.mask;; i = (i + 1) & table.mask) {
-        Entry* entry = table.buckets[i].load(std::memory_order_acquire);
-        if (!entry) return nullptr;
-        if (entry->hash == hash && entry->key.size() == 8) {
-            uint64_t held;
-            std::memcpy(&held, entry->key.data(), sizeof held);
-            if (held == word) return &entry->value;
-        }
-    }
+    if (keyLength == 8) return findWord(key);
+    return findAnyLength(*current(), key, keyLength);
 }
 
 bool Hash::add(const void* key, uint32_t keyLength, uint64_t value) {
@@ -158,7 +136,9 @@ bool Hash::add(const void* key, uint32_t keyLength, uint64_t value) {
     // At most half the buckets are taken, so every run ends.
     if (2 * (entries_.size() + 1) > tables_.back()->mask + 1) grow();
     std::string bytes(static_cast<const char*>(key), keyLength);
-    entries_.push_back(std::make_unique<Entry>(Entry{value, hash, std::move(bytes)}));
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data(), keyLength < sizeof word ? keyLength : sizeof word);
+    entries_.push_back(std::make_unique<Entry>(Entry{value, hash, std::move(bytes), word}));
     place(*tables_.back(), entries_.back().get());
     return true;
 }

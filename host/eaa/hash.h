@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ struct Hash {
 
     // The stored value of the key, or null; takes no lock.
     uint64_t* find(const void* key, uint32_t keyLength) const;
+    // find for a key of eight bytes, the usual one: one word, compared as one.
+    inline uint64_t* findWord(const void* key) const;
     // False when the key is present (its first value stays).
     bool add(const void* key, uint32_t keyLength, uint64_t value);
     // The addresses of the stored values, at this moment.
@@ -54,6 +57,7 @@ struct Hash {
         uint64_t value;
         uint64_t hash;
         std::string key;
+        uint64_t word = 0;  // the key's first eight bytes, zero-filled
     };
     struct Table {
         explicit Table(size_t capacity);
@@ -61,6 +65,7 @@ struct Hash {
         std::unique_ptr<std::atomic<Entry*>[]> buckets;
     };
 
+    const Table* current() const { return current_.load(std::memory_order_acquire); }
     static uint64_t hashOf(const void* key, uint32_t keyLength);
     static bool holds(const Entry& entry, uint64_t hash, const void* key, uint32_t keyLength);
     // The entry of the key in the table, or null.
@@ -75,6 +80,35 @@ struct Hash {
     std::vector<std::unique_ptr<Table>> tables_;    // the last is the current one
     std::atomic<Table*> current_{nullptr};
 };
+
+// Words of the key are mixed one at a time; the usual keys (two 4-byte
+// encoding numbers) take one round.
+namespace hashing {
+
+inline constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t mixWord(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+inline uint64_t finish(uint64_t h) {
+    return h ^ (h >> 32);
+}
+
+}  // namespace hashing
+
+inline uint64_t* Hash::findWord(const void* key) const {
+    const Table& table = *current();
+    uint64_t word;
+    std::memcpy(&word, key, sizeof word);
+    const uint64_t hash = hashing::finish(hashing::mixWord(hashing::kSeed ^ 8, word));
+    for (size_t i = hash & table.mask;; i = (i + 1) & table.mask) {
+        Entry* entry = table.buckets[i].load(std::memory_order_acquire);
+        if (!entry) return nullptr;
+        if (entry->hash == hash && entry->word == word && entry->key.size() == 8) return &entry->value;
+    }
+}
 
 // The extension that makes arrays.
 struct HashFactory {

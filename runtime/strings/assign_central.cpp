@@ -40,11 +40,6 @@ namespace {
 
 using namespace hx3;
 
-int32_t maxBytesOf(HX3StringContext* context, int32_t cei) {
-    const HX3EncodingEntry* entry = presentEntry(context, cei);
-    return entry ? entry->props->maxBytesPerChar : 0;
-}
-
 bool twoByteUnits(const zrnlsEncodingProps* props) {
     return props && props->unitForm == 2;
 }
@@ -71,20 +66,27 @@ int64_t codePointsBytes(const uint8_t* p, int64_t n, int64_t m, bool highFirst) 
     return i == units && count < m ? n : 2 * i;
 }
 
+[[gnu::noinline, gnu::cold]] uint32_t fail(_HX3String* T, uint32_t status) {
+    resetToMissing(T);
+    return status;
+}
+
 // Cuts the source to the first m characters when it may hold more.
-uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int64_t m, int32_t t) {
+[[gnu::noinline]] uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int64_t m, int32_t t) {
     uint32_t status = HX3StringContextGetSMH(T->ctx, c);
     if (status) return status;
     if (*n <= 0) {
         *n = 0;
         return 0;
     }
-    int32_t sourceBytes = maxBytesOf(T->ctx, c);
+    // Present: the entry was made above.
+    const zrnlsEncodingProps* sourceProps = presentEntry(T->ctx, c)->props;
+    int32_t sourceBytes = sourceProps->maxBytesPerChar;
     bool cut = sourceBytes == 1 ? *n > m : c == HX3_CEI_UTF16 ? static_cast<uint64_t>(*n) / 2 > static_cast<uint64_t>(m) : true;
     if (!cut) return 0;
     // UTF-16 counts its units; a target of another form counts what it holds
     // of a surrogate pair as one character.
-    if (twoByteUnits(presentEntry(T->ctx, c)->props) && !twoByteUnits(propsOf(T))) {
+    if (twoByteUnits(sourceProps) && !twoByteUnits(propsOf(T))) {
         *n = codePointsBytes(static_cast<const uint8_t*>(p), *n, m, highByteFirst(c));
         return 0;
     }
@@ -94,11 +96,28 @@ uint32_t cutToCapacity(_HX3String* T, const void* p, int64_t* n, int32_t c, int6
     return status;
 }
 
+// The widest character of the target's encoding as its entry says, 0 when
+// the entry is not present.
+int32_t widestOf(const _HX3String* T) {
+    const HX3EncodingEntry* entry = T->ctx ? presentEntry(T->ctx, T->cei) : nullptr;
+    return entry ? entry->props->maxBytesPerChar : 0;
+}
+
+// maxChars for a target whose widest character is known (0 or less: 1).
+int64_t maxCharsOf(const _HX3String* T, int64_t widest) {
+    const int64_t perChar = widest > 0 ? widest : 1;
+    const int64_t maxlen = T->maxlen;
+    if (maxlen >= 0 && (perChar & (perChar - 1)) == 0) return maxlen >> __builtin_ctzll(static_cast<uint64_t>(perChar));
+    return maxlen / perChar;
+}
+
 // Room that surely holds single-byte text as UTF-8: every byte is one
-// character and no character takes more than the widest; 0 when not known.
-int64_t surelyEnough(_HX3String* T, int64_t n, int32_t c) {
-    if (T->cei != HX3_CEI_COMMON || maxBytesOf(T->ctx, c) != 1) return 0;
-    int64_t widest = maxBytesOf(T->ctx, T->cei);
+// character and no character takes more than the widest (the target's, as
+// widestOf gives it); 0 when not known.
+int64_t surelyEnough(_HX3String* T, int64_t n, int32_t c, int64_t widest) {
+    if (T->cei != HX3_CEI_COMMON) return 0;
+    const HX3EncodingEntry* source = presentEntry(T->ctx, c);
+    if (!source || source->props->maxBytesPerChar != 1) return 0;
     // n * widest within maxlen, without a division.
     int64_t room = 0;
     if (widest <= 0 || __builtin_mul_overflow(n, widest, &room) || room > T->maxlen) return 0;
@@ -106,7 +125,7 @@ int64_t surelyEnough(_HX3String* T, int64_t n, int32_t c) {
 }
 
 // Grows the target to the estimate of what the source needs in its encoding.
-uint32_t growToEstimate(_HX3String* T, const void* p, int64_t n, int32_t c) {
+[[gnu::noinline]] uint32_t growToEstimate(_HX3String* T, const void* p, int64_t n, int32_t c) {
     if (T->alloclen >= T->maxlen) return 0;
     zrNls* nls = T->ctx->nls;
     int64_t need = n;
@@ -126,10 +145,10 @@ uint32_t growToEstimate(_HX3String* T, const void* p, int64_t n, int32_t c) {
 // that needs no look at the text fits, the target grows to that instead, so
 // that later assignments of the like skip the count; `bounded` then tells
 // the writer that a cut means the bound was wrong, not that room ran out.
-uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, bool* bounded) {
+inline uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, int64_t widest, bool* bounded) {
     *bounded = false;
     if (T->alloclen >= T->maxlen) return 0;
-    if (int64_t sure = surelyEnough(T, n, c)) {
+    if (int64_t sure = surelyEnough(T, n, c, widest)) {
         *bounded = true;
         if (sure > T->alloclen) return HX3StrReserve(T, sure, kReserveOption);
         return 0;
@@ -137,41 +156,14 @@ uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, bool* bound
     return growToEstimate(T, p, n, c);
 }
 
-// Writes the source into the buffer of the target, bounded by its capacity;
-// `bounded` as growFor left it.
-uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded) {
-    int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
-    if (cap < 0) cap = 0;
-    *length = 0;
-    if (n <= 0) return 0;
-    if (c == T->cei && n <= cap) {
-        zrMemMove(p, T->s, n);
-        *length = n;
-        return 0;
-    }
-    zrNls* nls = T->ctx->nls;
-    int64_t written = 0;
-    if (nls->vt->needTP(nls, c, T->cei, 0) != 0) {
-        zrnlsTP* profile = nullptr;
-        uint32_t status = HX3StringContextGetTP(T->ctx, c, T->cei, &profile);
-        if (status) return status;
-        zrnlsTranscodeRequest request{};
-        request.options = static_cast<uint32_t>(t) & 1u;
-        status = profile->vt->transcode(profile, p, n, T->s, cap, &written, &request);
-        if (bounded && status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT) && T->alloclen < T->maxlen) {
-            // The bound did not hold: count the text and write it again.
-            status = growToEstimate(T, p, n, c);
-            if (status) return status;
-            return write(T, p, n, c, t, length, false);
-        }
-        status = judgeTranscoding(T->ctx, status, request);
-        if (status) return status;
-        *length = written;
-        return 0;
-    }
+inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded);
+
+// The string manager's move, for a pair that needs no profile.
+[[gnu::noinline]] uint32_t moveInto(_HX3String* T, const void* p, int64_t n, int32_t t, int64_t cap, int64_t* length) {
     uint32_t status = HX3StringContextGetSMH(T->ctx, T->cei);
     if (status) return status;
     zrnlsSM* sm = T->ctx->entries[T->cei].sm;
+    int64_t written = 0;
     status = sm->vt->move(sm, p, n, T->s, cap, &written, static_cast<uint32_t>(t));
     if (status != 0 && status != kCutStatus) {
         status = HX3StrCheckStatus(T->ctx, status, "zrnlsMove");
@@ -181,61 +173,131 @@ uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, in
     return 0;
 }
 
-uint32_t fail(_HX3String* T, uint32_t status) {
-    resetToMissing(T);
-    return status;
+// A transcoding that failed, cut or substituted: written again after a
+// count when the bound did not hold, else judged.
+[[gnu::noinline]] uint32_t transcodingEnded(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t,
+                                            int64_t* length, bool bounded, uint32_t status,
+                                            const zrnlsTranscodeRequest& request, int64_t written) {
+    if (bounded && status == 0 && (request.outcome & ZRNLS_OUTCOME_CUT) && T->alloclen < T->maxlen) {
+        // The bound did not hold: count the text and write it again.
+        status = growToEstimate(T, p, n, c);
+        if (status) return status;
+        return write(T, p, n, c, t, length, false);
+    }
+    status = judgeTranscoding(T->ctx, status, request);
+    if (status) return status;
+    *length = written;
+    return 0;
 }
+
+// Writes the source into the buffer of the target, bounded by its capacity;
+// `bounded` as growFor left it. Inline in the assignment: only a bound that
+// did not hold writes a second time, out of line.
+[[gnu::always_inline]] inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded) {
+    int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
+    if (cap < 0) cap = 0;
+    *length = 0;
+    if (n <= 0) return 0;
+    if (c == T->cei && n <= cap) {
+        zrMemMove(p, T->s, n);
+        *length = n;
+        return 0;
+    }
+    HX3StringContext* context = T->ctx;
+    zrNls* nls = context->nls;
+    if (nls->vt->needTP(nls, c, T->cei, 0) == 0) return moveInto(T, p, n, t, cap, length);
+    zrnlsTP* profile = nullptr;
+    uint32_t status = profileFor(context, c, T->cei, &profile);
+    if (status) return status;
+    zrnlsTranscodeRequest request{};
+    request.options = static_cast<uint32_t>(t) & 1u;
+    int64_t written = 0;
+    status = profile->vt->transcode(profile, p, n, T->s, cap, &written, &request);
+    if (status != 0 || request.outcome != 0)
+        return transcodingEnded(T, p, n, c, t, length, bounded, status, request, written);
+    *length = written;
+    return 0;
+}
+
+[[gnu::noinline]] uint32_t padTarget(_HX3String* T) {
+    uint32_t status = T->ops->blankPad(T);
+    if (status) return fail(T, status);
+    return 0;
+}
+
+// The end of every assignment that stores a value: its length, and the
+// padding of a fixed-length target.
+inline uint32_t storeLength(_HX3String* T, int64_t length) {
+    T->curlen = length;
+    if (!(T->flags & HX3STR_VARYING) && length >= 0 && length < T->maxlen) return padTarget(T);
+    return 0;
+}
+
+[[gnu::noinline]] uint32_t adaptTo(_HX3String* T, int32_t c) {
+    uint32_t status = switchEncoding(T, c);
+    if (status) return fail(T, status);
+    return 0;
+}
+
+// Bytes in the target's own encoding within its declared characters: copied
+// when they fit its buffer once grown (*done), else left to the writer.
+[[gnu::noinline]] uint32_t copyOwn(const void* p, int64_t n, _HX3String* T, bool* done) {
+    *done = true;
+    T->flags &= ~HX3STR_CACHED_FACTS;
+    if (T->alloclen < T->maxlen && n > T->alloclen) {
+        uint32_t status = HX3StrReserve(T, n, kReserveOption);
+        if (status) return fail(T, status);
+    }
+    // The bound is the caller's word; the copy trusts only the buffer.
+    int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
+    if (n > cap) {
+        *done = false;
+        return 0;
+    }
+    if (n > 0) zrMemMove(p, T->s, n);
+    return storeLength(T, n);
+}
+
+}  // namespace
+
+namespace hx3 {
 
 // Every case: adaptation, the cut to the declared characters, growth,
 // moves and transcodings.
 [[gnu::noinline]] uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
                                        int32_t noAdapt) {
     if ((T->flags & HX3STR_ADAPTIVE) && c != T->cei && !(noAdapt & 1)) {
-        uint32_t status = switchEncoding(T, c);
-        if (status) return fail(T, status);
+        if (uint32_t status = adaptTo(T, c)) return status;
     }
     if (n < 0) {
         resetToMissing(T);
         return 0;
     }
-    const int64_t m = maxChars(T);
-    int64_t length = 0;
-    bool plain = false;
+    const int64_t widest = widestOf(T);
+    const int64_t m = maxCharsOf(T, widest);
     if (c == T->cei && k <= m) {
-        T->flags &= ~HX3STR_CACHED_FACTS;
-        if (T->alloclen < T->maxlen && n > T->alloclen) {
-            uint32_t status = HX3StrReserve(T, n, kReserveOption);
-            if (status) return fail(T, status);
-        }
-        // The bound is the caller's word; the copy trusts only the buffer.
-        int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
-        if (n <= cap) {
-            if (n > 0) zrMemMove(p, T->s, n);
-            length = n;
-            plain = true;
-        } else {
-            k = n;  // bytes bound the characters whatever the caller said
-        }
+        bool done = false;
+        uint32_t status = copyOwn(p, n, T, &done);
+        if (done) return status;
+        k = n;  // bytes bound the characters whatever the caller said
     }
-    if (!plain) {
-        T->flags &= ~HX3STR_CACHED_FACTS;
-        if (m < k && !(T->flags & HX3STR_SBCS)) {
-            uint32_t status = cutToCapacity(T, p, &n, c, m, t);
-            if (status) return fail(T, status);
-        }
-        bool bounded = false;
-        uint32_t status = growFor(T, p, n, c, &bounded);
-        if (status) return fail(T, status);
-        status = write(T, p, n, c, t, &length, bounded);
+    T->flags &= ~HX3STR_CACHED_FACTS;
+    if (m < k && !(T->flags & HX3STR_SBCS)) {
+        uint32_t status = cutToCapacity(T, p, &n, c, m, t);
         if (status) return fail(T, status);
     }
-    T->curlen = length;
-    if (!(T->flags & HX3STR_VARYING) && length >= 0 && length < T->maxlen) {
-        uint32_t status = T->ops->blankPad(T);
-        if (status) return fail(T, status);
-    }
-    return 0;
+    bool bounded = false;
+    uint32_t status = growFor(T, p, n, c, widest, &bounded);
+    if (status) return fail(T, status);
+    int64_t length = 0;
+    status = write(T, p, n, c, t, &length, bounded);
+    if (status) return fail(T, status);
+    return storeLength(T, length);
 }
+
+}  // namespace hx3
+
+namespace {
 
 // No character of any encoding takes more bytes than this (the width is
 // held in a signed byte), so a target declares at least maxlen / 128
@@ -259,12 +321,7 @@ inline bool fitsPlainly(const void* p, int64_t n, int32_t c, int64_t k, const _H
 inline uint32_t storePlainly(const void* p, int64_t n, _HX3String* T) {
     T->flags &= ~HX3STR_CACHED_FACTS;
     if (n > 0) __builtin_memmove(T->s, p, static_cast<size_t>(n));
-    T->curlen = n;
-    if (!(T->flags & HX3STR_VARYING) && n < T->maxlen) {
-        uint32_t status = T->ops->blankPad(T);
-        if (status) return fail(T, status);
-    }
-    return 0;
+    return storeLength(T, n);
 }
 
 }  // namespace

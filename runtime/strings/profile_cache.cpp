@@ -57,19 +57,28 @@ uint32_t lookUp(HX3StringContext* context, const ProfileKey& key, zrnlsTP** prof
 }
 
 }  // namespace
+
+uint32_t profileLookUpFurther(HX3StringContext* context, const ProfileKey& key, uint32_t status, void* slot,
+                              zrnlsTP** profile) {
+    if (status) {
+        uint32_t result = HX3StrCheckStatus(context, status, "zreaaFind");
+        if (result) return result;
+    }
+    if (slot) {
+        zrnlsTP* found = nullptr;
+        std::memcpy(&found, slot, sizeof found);
+        if (found) {
+            *profile = found;
+            return 0;
+        }
+    }
+    return createProfile(context, key, profile);
+}
+
 }  // namespace hx3
 
 extern "C" uint32_t HX3StringContextGetTP(HX3StringContext* context, int32_t sourceCei, int32_t targetCei,
                                           zrnlsTP** profile) {
-    using namespace hx3;
-    if (!context || !context->tpCache || !profile) return kStatusUnavailable;
-    const ProfileKey key{static_cast<uint32_t>(sourceCei), static_cast<uint32_t>(targetCei)};
-    zrnlsTP* found = nullptr;
-    uint32_t result = lookUp(context, key, &found);
-    if (result) return result;
-    if (found) {
-        *profile = found;
-        return 0;
-    }
-    return createProfile(context, key, profile);
+    if (!context || !profile) return hx3::kStatusUnavailable;
+    return hx3::profileFor(context, sourceCei, targetCei, profile);
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "strings/diagnostics.h"
+#include "strings/profile_records.h"
 #include "strings/string_context.h"
 
 namespace hx3 {
@@ -20,6 +22,36 @@ inline constexpr uint32_t kReserveFlags = 0x40000000;
 // The entry of cei, made when it is not present yet; null on failure with
 // the status in *status.
 const HX3EncodingEntry* ensureEntry(HX3StringContext* context, int32_t cei, uint32_t* status);
+
+// The whole of HX3StrAssignBytesEx without its short road for bytes that
+// fit the target as they are; for bytes of another encoding (c other than
+// the target's) it is the same assignment.
+uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T, int32_t noAdapt);
+
+// What profileFor does when the cache did not simply answer the profile: a
+// status of the cache to check, or a pair not cached yet.
+uint32_t profileLookUpFurther(HX3StringContext* context, const ProfileKey& key, uint32_t status, void* slot,
+                              zrnlsTP** profile);
+
+// The cached profile of the pair, made on first use: what
+// HX3StringContextGetTP answers, for a context and an out-parameter that
+// are there.
+inline uint32_t profileFor(HX3StringContext* context, int32_t sourceCei, int32_t targetCei, zrnlsTP** profile) {
+    zreaaHash* cache = context->tpCache;
+    if (!cache) return kStatusUnavailable;
+    const ProfileKey key{static_cast<uint32_t>(sourceCei), static_cast<uint32_t>(targetCei)};
+    void* slot = nullptr;
+    uint32_t status = cache->vt->find(cache, &key, sizeof key, &slot);
+    if (__builtin_expect(status == 0 && slot != nullptr, 1)) {
+        zrnlsTP* found;
+        std::memcpy(&found, slot, sizeof found);
+        if (__builtin_expect(found != nullptr, 1)) {
+            *profile = found;
+            return 0;
+        }
+    }
+    return profileLookUpFurther(context, key, status, slot, profile);
+}
 
 // The properties of the string's own encoding, or null when its entry is
 // not present.

@@ -109,6 +109,36 @@ TEST_F(EaaHashTest, KeysOfOtherLengthsAreOtherKeys) {
     EXPECT_EQ(hash->vt->add(hash, nullptr, "ab", 2), zrhost::ZREAA_S_BAD_ARGUMENT);
 }
 
+// Eight-byte keys are searched as one word: keys of seven and nine bytes
+// that share those bytes, and shorter keys that read the same with zeros
+// after them, are other keys.
+TEST_F(EaaHashTest, KeysOfEightBytesAreNotTheirNeighboursOfOtherLengths) {
+    const char bytes[] = "abcdefghi";
+    const char shortKey[8] = {'a', 'b', 0, 0, 0, 0, 0, 0};
+    struct Stored {
+        const void* key;
+        uint32_t length;
+        uint64_t value;
+    };
+    const Stored stored[] = {{bytes, 7, 7}, {bytes, 9, 9}, {shortKey, 2, 2}, {shortKey, 8, 80}, {bytes, 8, 8}};
+    for (const Stored& s : stored) {
+        void* slot = nullptr;
+        EXPECT_EQ(hash->vt->find(hash, s.key, s.length, &slot), 0u);
+        EXPECT_EQ(slot, nullptr) << "before the key of " << s.length << " bytes is added";
+        ASSERT_EQ(hash->vt->add(hash, &s.value, s.key, s.length), 0u) << s.length;
+    }
+    for (const Stored& s : stored) {
+        void* slot = nullptr;
+        ASSERT_EQ(hash->vt->find(hash, s.key, s.length, &slot), 0u);
+        ASSERT_NE(slot, nullptr) << s.length;
+        EXPECT_EQ(*static_cast<uint64_t*>(slot), s.value) << s.length;
+    }
+    const char other[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'j'};
+    void* slot = reinterpret_cast<void*>(1);
+    EXPECT_EQ(hash->vt->find(hash, other, 8, &slot), 0u);
+    EXPECT_EQ(slot, nullptr);
+}
+
 TEST_F(EaaHashTest, TheIteratorVisitsEveryValueOnce) {
     std::set<uint64_t> values;
     for (uint32_t i = 0; i < 300; ++i) {

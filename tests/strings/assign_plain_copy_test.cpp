@@ -4,7 +4,6 @@
 // targets, the assignment cuts, grows or transcodes as it always does. The
 // cases sit on both sides of each of those edges, in encodings whose
 // declared characters differ from the declared bytes.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -142,12 +141,7 @@ TEST_P(AssignPlainCopy, ANegativeLengthIsTheMissingValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, AssignPlainCopy, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PlainCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         nameOfCase<PlainCase>);
 
 using AssignPlainPadding = StringTest;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -108,6 +109,15 @@ inline std::string storedValue(int32_t cei, int64_t maxlen, bool varying, std::u
     if (cei == 25) return value + encode(25, std::u16string(static_cast<size_t>((maxlen - value.size()) / 2), u' '));
     if (maxBytesOf(cei) == 1) return value + std::string(static_cast<size_t>(maxlen) - value.size(), blankOf(cei));
     return value + std::string(static_cast<size_t>(declared - count), ' ');
+}
+
+// A test's name from the `what` of its case: letters and digits kept,
+// anything else an underscore.
+template <typename Case>
+std::string nameOfCase(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }
 
 // Runs f under the root's recovery point: 0 when it returned, else the
