@@ -54,14 +54,20 @@ void BM_Assign(benchmark::State& state) {
     session.freeString(target);
 }
 
+// The same bytes copied into the same buffer as the assignment writes: where
+// the pool puts a string's buffer within a cache line moves the copy's own
+// cost, and the comparison is of what the assignment adds to the copy.
 void BM_Memcpy(benchmark::State& state) {
     std::string text = textOfSize(static_cast<size_t>(state.range(0)), state.range(1));
-    std::string out(text.size(), '\0');
+    zrhost::Session session;
+    _HX3String* target = session.newString(static_cast<int32_t>(state.range(2)), 0x7FFFFFFF);
+    session.assign(target, text, 20);  // the buffer the assignments write
     for (auto _ : state) {
-        std::memcpy(out.data(), text.data(), text.size());
+        std::memcpy(target->s, text.data(), text.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    session.freeString(target);
 }
 
 void BM_IcuConvert(benchmark::State& state) {

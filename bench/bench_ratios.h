@@ -1,11 +1,17 @@
 // A benchmark main that, after the usual console table, prints one summary
 // line per judged comparison: the ratio of two runs' CPU times (or their
-// difference), next to the bound it is judged by. Run with
-// --benchmark_repetitions=N to judge by the fastest of N runs.
+// difference), next to the bound it is judged by, each side judged by the
+// median of its runs. Unless told otherwise on the command line, every
+// benchmark runs 5 times with the runs of all of them shuffled together:
+// this machine's speed drifts by as much as 2x within a minute, and two
+// sides measured a minute apart would be judged by the drift, not the code;
+// shuffled, both sides meet the same drift, and the median is not carried
+// off by one run that caught a fast or a slow moment.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,13 +30,9 @@ struct Comparison {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the fastest run of each stands for it: on a
-        // shared machine the others carry the load of their neighbours.
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            double ns = run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit);
-            auto [it, fresh] = nanoseconds_.emplace(run.run_name.str(), ns);
-            if (!fresh && ns < it->second) it->second = ns;
+            nanoseconds_[run.run_name.str()].push_back(run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -41,14 +43,22 @@ public:
             auto m = nanoseconds_.find(c.measured);
             auto b = nanoseconds_.find(c.baseline);
             if (m == nanoseconds_.end() || b == nanoseconds_.end()) continue;  // filtered out
-            double value = c.difference ? m->second - b->second : m->second / b->second;
-            std::printf("%-52s %12.1f %12.1f %8.2f%s %7.2f%s %s\n", c.label.c_str(), m->second, b->second, value,
+            double measured = median(m->second);
+            double baseline = median(b->second);
+            double value = c.difference ? measured - baseline : measured / baseline;
+            std::printf("%-52s %12.1f %12.1f %8.2f%s %7.2f%s %s\n", c.label.c_str(), measured, baseline, value,
                         c.difference ? "ns" : "x", c.bound, c.difference ? "ns" : "x",
                         value <= c.bound ? "met" : "MISSED");
         }
     }
 
 private:
+    static double median(std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
     static double nanosecondsPer(benchmark::TimeUnit unit) {
         switch (unit) {
         case benchmark::kNanosecond: return 1;
@@ -58,11 +68,25 @@ private:
         }
     }
 
-    std::map<std::string, double> nanoseconds_;
+    std::map<std::string, std::vector<double>> nanoseconds_;  // every run of each
 };
 
 inline int runWithComparisons(int argc, char** argv, const std::vector<Comparison>& comparisons) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleaving);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    argc = count;
+    argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
