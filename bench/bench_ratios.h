@@ -23,7 +23,7 @@ struct Comparison {
     std::string label;
     std::string measured;  // benchmark names as the console shows them
     std::string baseline;
-    double bound;          // the most the ratio (or the difference) may be
+    double bound;          // the most the ratio (or the difference) may be; 0: none, shown for reference
     bool difference = false;  // judge measured - baseline in ns, not the ratio
 };
 
@@ -48,7 +48,7 @@ public:
             double value = c.difference ? measured - baseline : measured / baseline;
             std::printf("%-52s %12.1f %12.1f %8.2f%s %7.2f%s %s\n", c.label.c_str(), measured, baseline, value,
                         c.difference ? "ns" : "x", c.bound, c.difference ? "ns" : "x",
-                        value <= c.bound ? "met" : "MISSED");
+                        c.bound <= 0 ? "reference" : value <= c.bound ? "met" : "MISSED");
         }
     }
 

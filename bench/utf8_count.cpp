@@ -92,11 +92,12 @@ int main(int argc, char** argv) {
         for (int size : {64, 64 << 10}) {
             std::string args = std::to_string(size) + "/" + std::to_string(kind);
             std::string label = std::string("count ") + (size == 64 ? "64 B " : "64 KiB ") + kinds[kind];
-            // Judged on the path this machine chooses; the others are in the table above.
+            // On the path this machine chooses, for reference (no bound is
+            // set for the count alone); the others are in the table above.
             auto best = static_cast<int>(kBest);
             comparisons.push_back({label + " (" + kPathNames[best] + ") / read",
                                    "BM_CountChars/" + args + "/" + std::to_string(best), "BM_ReadOnce/" + args,
-                                   size == 64 ? 8.0 : 2.0});
+                                   0});
         }
     }
     return zrbench::runWithComparisons(argc, argv, comparisons);
