@@ -2,6 +2,8 @@
 // key, iterates every value once, and answers injected statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -251,6 +253,71 @@ TEST_F(EaaHashTest, ThreadsFindWhileOthersAddAndTheArrayGrows) {
         for (uint32_t k = 0; k < kKeys; ++k) ASSERT_EQ(find({t, k}), seen[t][k]) << t << "," << k;
     EXPECT_EQ(host.calls("zreaaAdd"), uint64_t{kThreads} * kKeys);
     EXPECT_EQ(host.calls("zreaaFind"), uint64_t{kThreads} * kKeys * 4);
+}
+
+// Keys of every length from 1 to 16 bytes over one run of bytes (so the
+// longer ones share their first eight), beside eight-byte keys that read
+// as the shorter ones with zeros after them, added by threads while they
+// search for each other's: each key is its own, found with its value from
+// its addition on, and never before under another length.
+TEST_F(EaaHashTest, ThreadsAddAndFindKeysOfEveryLengthSharingTheirFirstBytes) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 32;
+    // Round r, thread t: one byte for both (so even the keys of one byte
+    // are distinct), then seven bytes that are not zero, then a tail with
+    // zeros in it.
+    auto bytesOf = [](int round, int thread) {
+        std::array<uint8_t, 16> b{};
+        b[0] = static_cast<uint8_t>(round * kThreads + thread);
+        const uint8_t tail[15] = {1, 3, 2, 5, 9, 4, 0xFF, 0, 0, 0, 7, 0, 0, 1, 0};
+        std::memcpy(b.data() + 1, tail, sizeof tail);
+        return b;
+    };
+    // Lengths 1..16, then eight-byte look-alikes of lengths 1..7 (index 16..22).
+    auto valueOf = [](int round, int thread, int which) {
+        return (static_cast<uint64_t>(round) << 16 | static_cast<uint64_t>(thread) << 8 | static_cast<uint64_t>(which)) + 1;
+    };
+    std::vector<int> faults(kThreads, 0);
+    zrtest::onThreadsAtOnce(kThreads, [&](int t) {
+        int& bad = faults[static_cast<size_t>(t)];
+        for (int r = 0; r < kRounds; ++r) {
+            std::array<uint8_t, 16> b = bytesOf(r, t);
+            for (int which = 0; which < 23; ++which) {
+                std::array<uint8_t, 16> key = b;
+                uint32_t length = static_cast<uint32_t>(which + 1);
+                if (which >= 16) {
+                    length = 8;
+                    std::fill(key.begin() + (which - 15), key.end(), uint8_t{0});
+                }
+                void* slot = nullptr;
+                if (hash->vt->find(hash, key.data(), length, &slot) != 0 || slot) ++bad;
+                const uint64_t value = valueOf(r, t, which);
+                if (hash->vt->add(hash, &value, key.data(), length) != 0) ++bad;
+                if (hash->vt->find(hash, key.data(), length, &slot) != 0 || !slot ||
+                    *static_cast<uint64_t*>(slot) != value)
+                    ++bad;
+            }
+            // What another thread added of its own round, if it got there.
+            const int other = (t + 1) % kThreads;
+            std::array<uint8_t, 16> theirs = bytesOf(r, other);
+            for (uint32_t length = 1; length <= 16; ++length) {
+                void* slot = nullptr;
+                if (hash->vt->find(hash, theirs.data(), length, &slot) != 0) ++bad;
+                if (slot && *static_cast<uint64_t*>(slot) != valueOf(r, other, static_cast<int>(length) - 1)) ++bad;
+            }
+        }
+    });
+    EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
+    for (int t = 0; t < kThreads; ++t)
+        for (int r = 0; r < kRounds; ++r) {
+            std::array<uint8_t, 16> b = bytesOf(r, t);
+            for (uint32_t length = 1; length <= 16; ++length) {
+                void* slot = nullptr;
+                ASSERT_EQ(hash->vt->find(hash, b.data(), length, &slot), 0u);
+                ASSERT_NE(slot, nullptr) << t << "," << r << "," << length;
+                EXPECT_EQ(*static_cast<uint64_t*>(slot), valueOf(r, t, static_cast<int>(length) - 1));
+            }
+        }
 }
 
 }  // namespace

@@ -178,5 +178,71 @@ TEST_F(AssignTranscodeTurns, AFailingProfileSearchLeavesTheTargetMissing) {
     EXPECT_TRUE(codes().empty());
 }
 
+// A service that fails under a transcoding on the short road, on the
+// pair's first use: the status, the message, the fatal exit and the
+// missing target are those of the assignment, under every policy for
+// substituted characters; nothing the road made is left behind, and the
+// next call transcodes.
+struct ServiceCase {
+    const char* what;
+    bool inCache;  // else in the national-language services
+    const char* service;
+    uint32_t injected;
+    uint32_t policy;
+    uint32_t ended;    // the fatal exit's status, or 0
+    uint32_t status;   // the returned status when it returned
+    const char* value;  // when it returned
+    std::vector<uint32_t> logged;
+};
+
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.what; }
+
+const ServiceCase kServiceCases[] = {
+    {"profile refused", false, "zrnlsTPCreate", 0x803FE806, 0, 0, 0x803FC009, "<null>", {0x817FF410}},
+    {"profile not cached", true, "zreaaAdd", 0x803FE806, 0, 0, 0x803FE806, "<null>", {0x817FF410}},
+    {"cache out of memory", true, "zreaaFind", 0x803FC002, 0, 0x803FC002, 0, "<null>", {0x803FC002}},
+    {"transcoder out of memory", false, "zrnlsTranscodeByTP", 0x803FC002, 0, 0x803FC002, 0, "<null>", {0x803FC002}},
+    {"substituted under the error policy", false, "zrnlsTranscodeByTP", 0x803FE808, 0, 0x817FF382, 0, "<null>",
+     {0x817FF382}},
+    {"substituted under the warning policy", false, "zrnlsTranscodeByTP", 0x803FE808, ZRHX_POLICY_WARN, 0, 0, "",
+     {0x817FF1A5}},
+    {"substituted under the ignore policy", false, "zrnlsTranscodeByTP", 0x803FE808, ZRHX_POLICY_IGNORE, 0, 0, "", {}},
+    {"an ignorable status", false, "zrnlsTranscodeByTP", 0x803FE813, 0, 0, 0, "", {}},
+};
+
+class AssignTranscodeServices : public StringTest, public ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(AssignTranscodeServices, AFailingServiceEndsAsTheAssignmentDoes) {
+    const ServiceCase& c = GetParam();
+    program->globalBlock()->transcodePolicy = c.policy;
+    _HX3String* from = holding(kUtf8, 64, V, "caf\xc3\xa9 z");
+    _HX3String* target = holding(kLatin1, 64, V, "old");
+    clearLog();
+    if (c.inCache)
+        eaa.failAt(c.service, 1, c.injected);
+    else
+        nls.failAt(c.service, 1, c.injected);
+    uint32_t status = 0;
+    const int ended = caught(program->recovery(), [&] { status = HX3StrTranscode(from, kLatin1, target); });
+    program->globalBlock()->transcodePolicy = 0;
+    EXPECT_EQ(static_cast<uint32_t>(ended), c.ended);
+    EXPECT_EQ(status, c.status);
+    if (!ended) {
+        EXPECT_EQ(value(target), c.value);
+    }
+    EXPECT_EQ(codes(), c.logged);
+    EXPECT_EQ(target->cei, kLatin1);
+    // The services answer again: the next call transcodes.
+    nls.clearFaults();
+    eaa.clearFaults();
+    clearLog();
+    ASSERT_EQ(HX3StrTranscode(from, kLatin1, target), 0u);
+    EXPECT_EQ(value(target), "caf\xe9 z");
+    EXPECT_TRUE(codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstUse, AssignTranscodeServices, ::testing::ValuesIn(kServiceCases),
+                         nameOfCase<ServiceCase>);
+
 }  // namespace
 }  // namespace strtest
