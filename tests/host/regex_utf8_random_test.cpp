@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "regex/utf8_text.h"
+#include "utf8_paths.h"
 
 namespace zrtest {
 namespace {
@@ -268,13 +269,7 @@ TEST_P(RegexUtf8Random, MegabytesAgreeWithThePlainDecoder) {
     }
 }
 
-std::string pathName(const testing::TestParamInfo<Path>& info) {
-    static const char* const names[] = {"Portable", "Sse2", "Avx2", "Avx512"};
-    return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, RegexUtf8Random,
-                         testing::Values(Path::Portable, Path::Sse2, Path::Avx2, Path::Avx512), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, RegexUtf8Random, allUtf8Paths(), utf8PathName);
 
 }  // namespace
 }  // namespace zrtest

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "regex/utf8_text.h"
+#include "utf8_paths.h"
 
 namespace zrtest {
 namespace {
@@ -387,13 +388,7 @@ TEST(RegexUtf8Text, TheMachinesBestPathIsInUse) {
     EXPECT_TRUE(pathSupported(Path::Portable));
 }
 
-std::string pathName(const testing::TestParamInfo<Path>& info) {
-    static const char* const names[] = {"Portable", "Sse2", "Avx2", "Avx512"};
-    return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, RegexUtf8Paths,
-                         testing::Values(Path::Portable, Path::Sse2, Path::Avx2, Path::Avx512), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, RegexUtf8Paths, allUtf8Paths(), utf8PathName);
 
 }  // namespace
 }  // namespace zrtest
