@@ -566,12 +566,17 @@ ByteBlockPath byteBlockPath() {
 
 Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
                    uint8_t* destination, size_t capacity, bool stream) {
-    // Single-byte text into UTF-8 goes by its table, ASCII and all, unless
-    // it shares its buffer with the output, which only a plain move below
-    // survives.
-    const ByteToUtf8* table = tableApplies(source, target) ? tableOf(source) : nullptr;
-    if (table && apart(bytes, n, destination, capacity))
-        return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+    // Single-byte text into UTF-8 goes by its table, ASCII and all. The
+    // table writes ahead of what it has read, so text that shares its buffer
+    // with the output is read from a copy.
+    if (tableApplies(source, target)) {
+        if (const ByteToUtf8* table = tableOf(source)) {
+            if (apart(bytes, n, destination, capacity))
+                return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+            const std::vector<uint8_t> copy(bytes, bytes + n);
+            return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
+        }
+    }
     Conversion result;
     // ASCII text between encodings that hold it as itself passes unchanged:
     // one byte a character, so any cut is at a character boundary.
@@ -582,12 +587,6 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
         result.written = take;
         result.consumed = take;
         return result;
-    }
-    if (table) {
-        // The table writes ahead of what it has read: it reads a copy of
-        // text that shares its buffer with the output.
-        const std::vector<uint8_t> copy(bytes, bytes + n);
-        return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
     }
     // Most text fits: then one pass through open converters does, and any
     // substitution lies in what is written. A cut needs the offsets below.
