@@ -82,6 +82,16 @@ int32_t doubled(void*, zrhxIndicator* retind, int32_t value, zrhxIndicator*) {
 
 using NativeCompile = NativeTest;
 
+// Compiles the smallest method through the service, with its messages to
+// `output` (or nowhere): true when no module comes of it.
+bool smallestMethodFails(zrhost::CcService& service, zrStream* output) {
+    zrccUnit* unit = zrccCreateUnit(service.service(), 0);
+    zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
+    zrccModule* module = zrccCompile(unit, output, "Method Call");
+    zrccEndUnit(unit);
+    return module == nullptr;
+}
+
 TEST_F(NativeCompile, RowTextsReachNeitherTheSourceNorTheCommandLine) {
     Scratch scratch;
     const std::string mark = scratch.path() + "/MARK";
@@ -171,10 +181,7 @@ TEST_F(NativeCompile, ACompilerThatIsNoAbsolutePathIsNeverRun) {
     for (const std::string& compiler : {std::string("cc"), std::string("./cc"), scratch.path() + "/none"}) {
         zrhost::CcService service(compiler);
         EXPECT_TRUE(service.compiler().empty()) << compiler;
-        zrccUnit* unit = zrccCreateUnit(service.service(), 0);
-        zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
-        EXPECT_EQ(zrccCompile(unit, nullptr, "Method Call"), nullptr) << compiler;
-        zrccEndUnit(unit);
+        EXPECT_TRUE(smallestMethodFails(service, nullptr)) << compiler;
     }
     EXPECT_FALSE(fs::exists(scratch.path() + "/RAN"));
 }
@@ -272,10 +279,7 @@ TEST_F(NativeCompile, AServiceWithoutItsDirectoryFailsEveryCompileWithAMessage) 
         zrhost::CcService service;
         EXPECT_TRUE(service.directory().empty()) << root;
         RecordingStream output;
-        zrccUnit* unit = zrccCreateUnit(service.service(), 0);
-        zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
-        EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr) << root;
-        zrccEndUnit(unit);
+        EXPECT_TRUE(smallestMethodFails(service, output.stream())) << root;
         bool told = false;
         for (const std::u16string& record : output.records())
             if (record.find(zrhost::toUtf16(root)) != std::u16string::npos) told = true;
@@ -289,10 +293,7 @@ TEST_F(NativeCompile, ACompilerThatIsNoExecutableFileIsNamedInTheMessage) {
     const std::string missing = scratch.path() + "/no-such-cc";
     zrhost::CcService service(missing);
     RecordingStream output;
-    zrccUnit* unit = zrccCreateUnit(service.service(), 0);
-    zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
-    EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
-    zrccEndUnit(unit);
+    EXPECT_TRUE(smallestMethodFails(service, output.stream()));
     bool told = false;
     for (const std::u16string& record : output.records())
         if (record.find(zrhost::toUtf16(missing)) != std::u16string::npos) told = true;
@@ -315,10 +316,7 @@ TEST_F(NativeCompile, ACompilerKilledHalfwayLeavesNoFile) {
     ASSERT_EQ(service.compiler(), path);
     RecordingStream output;
     for (int round = 0; round < 2; ++round) {
-        zrccUnit* unit = zrccCreateUnit(service.service(), 0);
-        zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
-        EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
-        zrccEndUnit(unit);
+        EXPECT_TRUE(smallestMethodFails(service, output.stream()));
         EXPECT_TRUE(entries(service.directory()).empty()) << "files of a killed compile stay";
     }
     bool told = false;
@@ -343,10 +341,7 @@ TEST_F(NativeCompile, TheCompilerGetsAFixedEnvironmentAndItsBadBytesBecomeReplac
     EnvironmentVariable secret("ZR_TEST_SECRET", "leaked");
     zrhost::CcService service(path);
     RecordingStream output;
-    zrccUnit* unit = zrccCreateUnit(service.service(), 0);
-    zrccAppend(unit, 1, "int __mw(void) { return 7; }\n", -1);
-    EXPECT_EQ(zrccCompile(unit, output.stream(), "Method Call"), nullptr);
-    zrccEndUnit(unit);
+    EXPECT_TRUE(smallestMethodFails(service, output.stream()));
 
     std::vector<std::string> environment;
     std::ifstream env(report + ".env");
