@@ -30,8 +30,8 @@ inline void copySpan(uint8_t* to, const uint8_t* from, size_t bytes) {
 
 // Keeps the match that runMatch left in the match data: the group offsets and
 // a copy of the subject bytes that span every group that took part.
-int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_t startChar,
-                  bool bytePositions) {
+int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t bytes, size_t start, int64_t startChar,
+                  int64_t knownChars, bool bytePositions) {
     const PCRE2_SIZE* vector = object->ovector;
     size_t count = object->offsets.size();
     PCRE2_SIZE* offsets = object->offsets.data();
@@ -51,12 +51,16 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
     copySpan(object->span.data, text + low, spanBytes);
     object->span.size = spanBytes;
     object->spanStart = low;
-    // Only the stretch between the start offset and the match is counted now;
-    // the groups' positions are counted when they are asked for.
+    // Only the stretch between the start offset and the match is counted now,
+    // or, when the value's count is known and the end is nearer, the stretch
+    // from the match to the end; the groups' positions are counted when they
+    // are asked for.
     size_t matchStart = vector[0];
     object->bytePositions = bytePositions;
     if (bytePositions)
         object->matchStartChar = static_cast<int64_t>(matchStart);
+    else if (knownChars >= 0 && matchStart >= start && bytes - matchStart < matchStart - start)
+        object->matchStartChar = knownChars - static_cast<int64_t>(utf8::countChars(text, matchStart, bytes));
     else if (matchStart >= start)
         object->matchStartChar = startChar + static_cast<int64_t>(utf8::countChars(text, start, matchStart));
     else
@@ -66,11 +70,12 @@ int32_t keepMatch(RegexObject* object, const uint8_t* text, size_t start, int64_
     return 0;
 }
 
-// True when the string's own cached facts say that its value has as many
-// characters as bytes: then no character needs counting.
-bool singleByteValue(const _HX3String* subject) {
+// The number of characters of the value when the string's own cached facts
+// hold a current one, else -1. A count of as many characters as bytes means
+// that no character needs counting.
+int64_t knownCharCount(const _HX3String* subject) {
     constexpr uint32_t kCountCached = HX3STR_CHARCNT | HX3STR_OWNPOOL;
-    return (subject->flags & kCountCached) == kCountCached && subject->charCount == subject->curlen;
+    return (subject->flags & kCountCached) == kCountCached ? subject->charCount : -1;
 }
 
 // After a match far into a UTF-8 subject: when the count from its first
@@ -156,7 +161,8 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     if (start < 0) return ZREPCRE_NEGATIVE_OFFSET;
 
     size_t byteStart = 0;
-    bool bytePositions = object->cei != HX3_CEI_COMMON || singleByteValue(subject);
+    int64_t knownChars = object->cei == HX3_CEI_COMMON ? knownCharCount(subject) : -1;
+    bool bytePositions = object->cei != HX3_CEI_COMMON || knownChars == subject->curlen;
     if (!bytePositions) {
         // Walk to the start from the last position noted for this value when
         // it lies before the start, else from the first character.
@@ -174,7 +180,7 @@ int64_t regexFind(zrRegex* re, const _HX3String* subject, int64_t start) {
     int32_t rc = runMatch(object, text, bytes, byteStart, 0);
     if (rc == 0) return ZREPCRE_NO_MATCH;
     if (rc < 0) return rc;
-    if (int32_t kept = keepMatch(object, text, byteStart, start, bytePositions)) return kept;
+    if (int32_t kept = keepMatch(object, text, bytes, byteStart, start, knownChars, bytePositions)) return kept;
     // The value is the caller's and stays as it is; only its cached facts
     // learn from the search.
     if (!bytePositions) learnFromMatch(const_cast<_HX3String*>(subject), object, text, bytes, byteStart);

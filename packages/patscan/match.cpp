@@ -12,6 +12,18 @@ namespace {
 
 using namespace pkg;
 
+// A value in a single-byte encoding has a character a byte, and its text in
+// the scratch has as many characters when nothing was cut from it, which a
+// scratch of at least four bytes a character rules out. The count is noted
+// there as a cached fact, so that the engine need not walk the whole text
+// to tell where a match lies.
+void noteSingleByteCount(const _HX3String* subject, _HX3String* scratch) {
+    if (!(subject->flags & HX3STR_SBCS) || subject->curlen > scratch->maxlen / 4 || scratch->curlen < subject->curlen)
+        return;
+    scratch->charCount = subject->curlen;
+    scratch->flags |= HX3STR_CHARCNT;
+}
+
 int64_t match(PatscanInstance* instance, uint8_t* status, _HX3String* subject, int64_t start) {
     zrRegex* regex = chooseExpression(scan::kPackage, instance, subject);
     if (!regex) return fail(instance, status);
@@ -25,6 +37,7 @@ int64_t match(PatscanInstance* instance, uint8_t* status, _HX3String* subject, i
             report(instance, Via::Report, kNotTranscodable);
             return fail(instance, status);
         }
+        noteSingleByteCount(subject, scratch);
         text = scratch;
     }
     int64_t r = regex->vt->find(regex, text, start);

@@ -3,25 +3,13 @@
 // for what was written, and the exact byte estimate.
 #include "nls/encodings.h"
 #include "nls_fixture.h"
+#include "support/icu_bytes.h"
 
 namespace nlstest {
 namespace {
 
 constexpr uint32_t kCut = ZRNLS_OUTCOME_CUT;
 constexpr uint32_t kSub = ZRNLS_OUTCOME_UNREPRESENTABLE;
-
-// True when ICU has no character for the byte on its own.
-bool icuSubstitutes(const char* name, uint8_t byte) {
-    UErrorCode error = U_ZERO_ERROR;
-    UConverter* c = ucnv_open(name, &error);
-    ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
-    UChar out[4];
-    const char* source = reinterpret_cast<const char*>(&byte);
-    UChar* target = out;
-    ucnv_toUnicode(c, &target, out + 4, &source, source + 1, nullptr, true, &error);
-    ucnv_close(c);
-    return U_FAILURE(error);
-}
 
 class NlsSingleByteUtf8Test : public NlsTest {};
 
@@ -42,7 +30,7 @@ TEST_F(NlsSingleByteUtf8Test, EveryByteAsIcuConvertsIt) {
         for (char c : text) {
             expected += icuEncode("UTF-8", icuDecode(e.converter, std::string(1, c)));
             ends.push_back(expected.size());
-            substituted.push_back(icuSubstitutes(e.converter, static_cast<uint8_t>(c)));
+            substituted.push_back(!zrtest::icuHasCharacter(e.converter, static_cast<uint8_t>(c)));
         }
         ASSERT_EQ(icuEncode("UTF-8", icuDecode(e.converter, text)), expected);
         EXPECT_EQ(estimate(e.cei, text, 20), static_cast<int64_t>(expected.size()));

@@ -1,4 +1,6 @@
 // Positions, lengths and start offsets count characters of the text searched.
+#include "nls/char_boundaries.h"
+#include "nls/encodings.h"
 #include "regex_fixture.h"
 
 namespace zrtest {
@@ -75,6 +77,42 @@ TEST_F(RegexPositions, CachedCountOfTheSubjectSparesCounting) {
         EXPECT_EQ(start(re, 1), c.expected + 1);
         EXPECT_EQ(length(re, 0), 2);
         EXPECT_EQ(find(re, subject, c.expected + 1), ZREPCRE_NO_MATCH);
+    }
+}
+
+TEST_F(RegexPositions, AKnownCountGivesThePositionsThatCountingGives) {
+    // With the value's count known, a match nearer the end is placed by
+    // counting from there back; ill-formed bytes count as the characters
+    // they are everywhere else.
+    const std::string pieces[] = {
+        kMixed, "\xE0\x80", "\xF0\x9F\x98", "\x80\xBF", "\xC0\xAF", "\xED\xA0\x80", "\xC3", "plain", "\xF4\x90\x80\x80",
+    };
+    std::string filler;
+    for (int i = 0; i < 40; ++i) filler += pieces[static_cast<size_t>(i * 7) % std::size(pieces)];
+    zrRegex* re = compiled("/(?<=(.))ne(e*)dle(.?)/");
+    for (size_t before : {size_t{0}, size_t{1}, size_t{9}, filler.size() / 2, filler.size()}) {
+        for (size_t after : {size_t{0}, size_t{3}, size_t{20}, filler.size()}) {
+            std::string bytes = "\xC3\xA9" + filler.substr(0, before) + "xneedle" + filler.substr(0, after);
+            SCOPED_TRACE(testing::Message() << "before " << before << ", after " << after);
+            _HX3String* counted = text(bytes, HX3_CEI_COMMON, 1 << 16);
+            _HX3String* plain = text(bytes, HX3_CEI_COMMON, 1 << 16);
+            for (int64_t from : {int64_t{0}, int64_t{1}}) {
+                // Noted again each time, as a count of the string runtime
+                // would: a search may leave its own note in place of it.
+                counted->flags |= HX3STR_CHARCNT | HX3STR_OWNPOOL;
+                counted->charCount = zrhost::CharBoundaries(*zrhost::findEncoding(HX3_CEI_COMMON), counted->s,
+                                                            counted->curlen)
+                                         .count();
+                int64_t at = find(re, plain, from);
+                ASSERT_GE(at, 1);
+                std::vector<int64_t> expected;
+                for (int32_t g = 0; g <= 3; ++g) expected.insert(expected.end(), {start(re, g), end(re, g)});
+                ASSERT_EQ(find(re, counted, from), at);
+                std::vector<int64_t> found;
+                for (int32_t g = 0; g <= 3; ++g) found.insert(found.end(), {start(re, g), end(re, g)});
+                EXPECT_EQ(found, expected);
+            }
+        }
     }
 }
 
