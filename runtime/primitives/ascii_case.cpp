@@ -1,28 +1,48 @@
 #include "primitives/ascii_case.h"
 
+#include <cstring>
+
 #include "primitives/blocks.h"
 
 namespace {
 
-using hx3::prim::headBytes;
+// Flips the case bit 0x20 of each letter of [first, first + 25] in the block.
+template <typename Block>
+__attribute__((always_inline)) inline void flipBlock(Block& block, uint8_t first) {
+    Block inRange = (Block)((Block)(block - first) < 26);
+    block ^= inRange & 0x20;
+}
 
-// The one body of both builds. A letter of the range [first, first + 25] has
-// its case bit 0x20 flipped; Width is the block size of the build.
+// The one body of both builds: Width is the block size of the build. Blocks
+// go unaligned; the last one ends at the end of the text, and was read before
+// any store, so that the bytes it shares with the one before are flipped once.
+// Text shorter than a block goes by the narrower blocks, then byte by byte.
 template <typename Block, int64_t Width>
 __attribute__((always_inline)) inline void flipCase(void* buffer, int64_t n, uint8_t first) {
     if (!buffer || n <= 0) return;
     auto* p = static_cast<uint8_t*>(buffer);
-    auto flipOne = [first](uint8_t c) {
-        return static_cast<uint8_t>(static_cast<uint8_t>(c - first) < 26 ? c ^ 0x20 : c);
-    };
-    int64_t i = 0;
-    for (int64_t head = headBytes(p, n, Width); i < head; ++i) p[i] = flipOne(p[i]);
-    for (; i + Width <= n; i += Width) {
-        Block block = *reinterpret_cast<Block*>(p + i);
-        Block inRange = (Block)((Block)(block - first) < 26);
-        *reinterpret_cast<Block*>(p + i) = block ^ (inRange & 0x20);
+    if (n < Width) {
+        if constexpr (Width > 16) {
+            flipCase<hx3::prim::u8x16, 16>(buffer, n, first);
+        } else {
+            for (int64_t i = 0; i < n; ++i)
+                p[i] = static_cast<uint8_t>(static_cast<uint8_t>(p[i] - first) < 26 ? p[i] ^ 0x20 : p[i]);
+        }
+        return;
     }
-    for (; i < n; ++i) p[i] = flipOne(p[i]);
+    Block last;
+    std::memcpy(&last, p + n - Width, Width);
+    int64_t i = 0;
+    for (; i + Width <= n; i += Width) {
+        Block block;
+        std::memcpy(&block, p + i, Width);
+        flipBlock(block, first);
+        std::memcpy(p + i, &block, Width);
+    }
+    if (i < n) {
+        flipBlock(last, first);
+        std::memcpy(p + n - Width, &last, Width);
+    }
 }
 
 constexpr uint8_t kLowerA = 0x61;

@@ -1,6 +1,6 @@
 // Internal: the vector block types and the head/tail split that the fills,
 // searches, spans and case conversions share. Block loads and stores stay
-// inside the caller's buffer: only whole aligned blocks are touched.
+// inside the caller's buffer.
 #pragma once
 
 #include <cstdint>
