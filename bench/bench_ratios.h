@@ -111,6 +111,9 @@ private:
 // of the machine, which drifts over seconds.
 inline void runInRounds(const std::vector<Comparison>& comparisons, int rounds) {
     QuietRecorder recorder;
+    std::printf("%d rounds a comparison; ns: the median of each side's runs; value: the median of the rounds' "
+                "ratios (or differences)\n",
+                rounds);
     std::printf("%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
     for (const Comparison& c : comparisons) {
         std::vector<double> measured, baseline, values;
