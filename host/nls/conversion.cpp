@@ -118,11 +118,18 @@ bool asciiIsItself(const Encoding& e) {
 
 bool allAscii(const uint8_t* bytes, size_t n) {
     size_t i = 0;
-    // Four words a test, so that text with letters above ASCII is told early.
-    for (; i + 32 <= n; i += 32) {
-        uint64_t words[4];
-        std::memcpy(words, bytes + i, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) return false;
+    // Sixty-four bytes a test, so that long text goes at the speed of its
+    // loads and text with letters above ASCII is told early.
+    for (; i + 64 <= n; i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(bytes + i);
+        __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                   _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0) return false;
+    }
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull) return false;
     }
     uint64_t any = 0;
     for (; i < n; ++i) any |= bytes[i];
