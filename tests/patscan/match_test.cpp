@@ -258,32 +258,27 @@ TEST_F(FindTest, PositionsInASingleByteEncodingAreItsBytes) {
     // A subject in a third single-byte encoding is searched as UTF-8, where
     // its bytes above ASCII take two or three bytes each; the positions are
     // still those of its own characters, a byte each, wherever the match
-    // lies, after text of every byte value (those without a character of
-    // their own too, which convert to a substitute).
+    // lies, after text of every byte value that has a character.
     ASSERT_EQ(construct("/(?<=(.))ne(e*)dle(.?)/"), 0u);
-    struct Encoding {
-        int32_t cei;
-        std::string needle, filler;
-    };
-    std::string high, ebcdic;
-    for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
-    for (int b = 0x41; b <= 0x7F; ++b) ebcdic += static_cast<char>(b);
-    const Encoding encodings[] = {
-        {30, "xneedle", high}, {31, "xneedle", high}, {32, "xneedle", high}, {33, "xneedle", high},
-        {34, "xneedle", high}, {35, "xneedle", high}, {36, "xneedle", high}, {37, "xneedle", high},
-        {38, "xneedle", high}, {39, "xneedle", high}, {40, "xneedle", high},
-        {77, "\xA7\x95\x85\x85\x84\x93\x85", ebcdic},  // "xneedle" in IBM037
-    };
-    for (const Encoding& e : encodings) {
-        // Bytes that ICU gives no character of their own would end the program under the error policy.
+    for (const zrhost::Encoding& e : zrhost::encodings()) {
+        if (e.form != zrhost::EncodingForm::SingleByte || e.cei == HX3_CEI_LATIN1) continue;
+        std::string needle = icuBytesOf(e.converter, u"xneedle");
+        ASSERT_EQ(needle.size(), 7u) << e.converter;
+        // Bytes that ICU gives no character of their own would end the
+        // program under the error policy; controls would end a line for "."
+        // and letters of the needle could make another.
         std::string filler, usable;
-        for (char b : e.filler)
-            if (icuHasCharacter(zrhost::findEncoding(e.cei)->converter, static_cast<uint8_t>(b))) usable += b;
+        for (int b = 0; b < 256; ++b) {
+            int32_t c = icuCharacterOf(e.converter, static_cast<uint8_t>(b));
+            if (c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0x2028 && c != 0x2029 &&
+                std::u16string_view(u"xnedl").find(static_cast<char16_t>(c)) == std::u16string_view::npos)
+                usable += static_cast<char>(b);
+        }
         while (filler.size() < 3000) filler += usable;
         for (size_t before : {size_t{0}, size_t{70}, size_t{1500}, size_t{2999}}) {
             for (size_t after : {size_t{0}, size_t{5}, size_t{1500}}) {
-                SCOPED_TRACE(testing::Message() << "encoding " << e.cei << ", before " << before << ", after " << after);
-                _HX3String* subject = text(filler.substr(0, before) + e.needle + filler.substr(0, after), e.cei);
+                SCOPED_TRACE(testing::Message() << e.converter << ", before " << before << ", after " << after);
+                _HX3String* subject = text(filler.substr(0, before) + needle + filler.substr(0, after), e.cei);
                 auto at = static_cast<int64_t>(before) + 2;  // past the "x"
                 ASSERT_EQ(match(subject), at);
                 EXPECT_EQ(status, 4);
@@ -295,7 +290,7 @@ TEST_F(FindTest, PositionsInASingleByteEncodingAreItsBytes) {
                 EXPECT_EQ(groupPosition(u"getGroupLength", 3), after ? 1 : 0);
                 EXPECT_EQ(match(subject, at), at);
                 EXPECT_EQ(match(subject, at + 1), -1);  // no match
-                EXPECT_EQ(Session::bytesOf(subject), filler.substr(0, before) + e.needle + filler.substr(0, after));
+                EXPECT_EQ(Session::bytesOf(subject), filler.substr(0, before) + needle + filler.substr(0, after));
             }
         }
     }
