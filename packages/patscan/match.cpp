@@ -14,11 +14,13 @@ using namespace pkg;
 
 // A value in a single-byte encoding has a character a byte, and its text in
 // the scratch has as many characters when nothing was cut from it, which a
-// scratch of at least four bytes a character rules out. The count is noted
-// there as a cached fact, so that the engine need not walk the whole text
-// to tell where a match lies.
+// scratch of at least four bytes a character rules out, and nothing was added
+// to it, which only a varying scratch rules out (a fixed one is padded with
+// blanks). The count is noted there as a cached fact, so that the engine need
+// not walk the whole text to tell where a match lies.
 void noteSingleByteCount(const _HX3String* subject, _HX3String* scratch) {
-    if (!(subject->flags & HX3STR_SBCS) || subject->curlen > scratch->maxlen / 4 || scratch->curlen < subject->curlen)
+    if (!(subject->flags & HX3STR_SBCS) || !(scratch->flags & HX3STR_VARYING) ||
+        subject->curlen > scratch->maxlen / 4 || scratch->curlen < subject->curlen)
         return;
     scratch->charCount = subject->curlen;
     scratch->flags |= HX3STR_CHARCNT;

@@ -297,6 +297,31 @@ TEST_F(FindTest, PositionsInASingleByteEncodingAreItsBytes) {
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(FindTest, AScratchOfFixedLengthKeepsItsBlanksInTheCount) {
+    // A scratch that the kernel makes fixed-length is padded with blanks
+    // after the converted subject; the characters counted back from its end
+    // are then more than the subject has, so positions must not be taken
+    // from the subject's own count.
+    session.instances().setScratchMaker(
+        [this](void*) { return session.newString(HX3_CEI_COMMON, 4000, HX3STR_ADAPTIVE); },
+        [this](_HX3String* scratch) { session.freeString(scratch); });
+    ASSERT_EQ(construct("/(?<=(.))ne(e*)dle( *)$/"), 0u);
+    for (size_t before : {size_t{0}, size_t{500}, size_t{990}}) {
+        SCOPED_TRACE(testing::Message() << "before " << before);
+        // 0x80 is the euro sign in windows-1252, three bytes in UTF-8.
+        _HX3String* subject = text(std::string(before, '\x80') + "xneedle", 30);
+        auto at = static_cast<int64_t>(before) + 2;
+        ASSERT_EQ(match(subject), at);
+        EXPECT_EQ(status, 4);
+        EXPECT_EQ(groupPosition(u"getGroupStart", 1), at - 1);
+        EXPECT_EQ(groupPosition(u"getGroupStart", 3), at + 6);
+        // The blanks that fill the scratch up to the 1000 characters it declares.
+        EXPECT_EQ(groupPosition(u"getGroupLength", 3), static_cast<int64_t>(1000 - before - 7));
+        EXPECT_EQ(match(subject, 2), at);
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(FindTest, RepeatedMatchesAllocateNothing) {
     ASSERT_EQ(construct("/(b+)/"), 0u);
     _HX3String* subject = text("abbbc");
