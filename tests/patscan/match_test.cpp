@@ -255,23 +255,26 @@ TEST_F(FindTest, ASmallBufferOfTheCreatorIsNoLimit) {
 }
 
 TEST_F(FindTest, PositionsInASingleByteEncodingAreItsBytes) {
-    // A subject in a third single-byte encoding is searched as UTF-8, where
-    // its bytes above ASCII take two or three bytes each; the positions are
-    // still those of its own characters, a byte each, wherever the match
-    // lies, after text of every byte value that has a character.
+    // A subject in a single-byte encoding other than UTF-8 is searched as
+    // UTF-8, where its bytes above ASCII take two or three bytes each; the
+    // positions are still those of its own characters, a byte each, wherever
+    // the match lies and wherever the search starts, after text of every
+    // byte value, those that convert to a substitute too.
+    session.program().globalBlock()->transcodePolicy = ZRHX_POLICY_IGNORE;
     ASSERT_EQ(construct("/(?<=(.))ne(e*)dle(.?)/"), 0u);
     for (const zrhost::Encoding& e : zrhost::encodings()) {
-        if (e.form != zrhost::EncodingForm::SingleByte || e.cei == HX3_CEI_LATIN1) continue;
+        if (e.form != zrhost::EncodingForm::SingleByte) continue;
         std::string needle = icuBytesOf(e.converter, u"xneedle");
         ASSERT_EQ(needle.size(), 7u) << e.converter;
-        // Bytes that ICU gives no character of their own would end the
-        // program under the error policy; controls would end a line for "."
-        // and letters of the needle could make another.
+        // Controls would end a line for "." and letters of the needle could
+        // make another.
         std::string filler, usable;
         for (int b = 0; b < 256; ++b) {
-            int32_t c = icuCharacterOf(e.converter, static_cast<uint8_t>(b));
-            if (c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0x2028 && c != 0x2029 &&
-                std::u16string_view(u"xnedl").find(static_cast<char16_t>(c)) == std::u16string_view::npos)
+            auto byte = static_cast<uint8_t>(b);
+            int32_t c = icuCharacterOf(e.converter, byte);
+            if (!icuHasCharacter(e.converter, byte) ||
+                (c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0x2028 && c != 0x2029 &&
+                 std::u16string_view(u"xnedl").find(static_cast<char16_t>(c)) == std::u16string_view::npos))
                 usable += static_cast<char>(b);
         }
         while (filler.size() < 3000) filler += usable;
@@ -280,15 +283,17 @@ TEST_F(FindTest, PositionsInASingleByteEncodingAreItsBytes) {
                 SCOPED_TRACE(testing::Message() << e.converter << ", before " << before << ", after " << after);
                 _HX3String* subject = text(filler.substr(0, before) + needle + filler.substr(0, after), e.cei);
                 auto at = static_cast<int64_t>(before) + 2;  // past the "x"
-                ASSERT_EQ(match(subject), at);
-                EXPECT_EQ(status, 4);
-                EXPECT_EQ(matchPosition(u"getMatchStart"), at);
-                EXPECT_EQ(matchPosition(u"getMatchEnd"), at + 6 + (after ? 1 : 0));
-                EXPECT_EQ(groupPosition(u"getGroupStart", 1), at - 1);
-                EXPECT_EQ(groupPosition(u"getGroupStart", 2), at + 2);
-                EXPECT_EQ(groupPosition(u"getGroupEnd", 2), at + 3);
-                EXPECT_EQ(groupPosition(u"getGroupLength", 3), after ? 1 : 0);
-                EXPECT_EQ(match(subject, at), at);
+                for (int64_t from : {int64_t{1}, int64_t{2}, at}) {
+                    SCOPED_TRACE(testing::Message() << "from " << from);
+                    ASSERT_EQ(from == 1 ? match(subject) : match(subject, from), at);
+                    EXPECT_EQ(status, 4);
+                    EXPECT_EQ(matchPosition(u"getMatchStart"), at);
+                    EXPECT_EQ(matchPosition(u"getMatchEnd"), at + 6 + (after ? 1 : 0));
+                    EXPECT_EQ(groupPosition(u"getGroupStart", 1), at - 1);
+                    EXPECT_EQ(groupPosition(u"getGroupStart", 2), at + 2);
+                    EXPECT_EQ(groupPosition(u"getGroupEnd", 2), at + 3);
+                    EXPECT_EQ(groupPosition(u"getGroupLength", 3), after ? 1 : 0);
+                }
                 EXPECT_EQ(match(subject, at + 1), -1);  // no match
                 EXPECT_EQ(Session::bytesOf(subject), filler.substr(0, before) + needle + filler.substr(0, after));
             }
