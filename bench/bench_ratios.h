@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            nanoseconds_[run.run_name.str()].push_back(run.GetAdjustedCPUTime() * nanosecondsOf(run.time_unit));
+            if (run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred)
+                failed_.insert(run.run_name.str());
+            else
+                nanoseconds_[run.run_name.str()].push_back(run.GetAdjustedCPUTime() * nanosecondsOf(run.time_unit));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -61,6 +65,10 @@ public:
     void summarise(const std::vector<Comparison>& comparisons) const {
         std::printf("\n%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
         for (const Comparison& c : comparisons) {
+            if (failed_.count(c.measured) || failed_.count(c.baseline)) {
+                std::printf("%-52s %12s\n", c.label.c_str(), "failed");
+                continue;
+            }
             auto m = nanoseconds_.find(c.measured);
             auto b = nanoseconds_.find(c.baseline);
             if (m == nanoseconds_.end() || b == nanoseconds_.end()) continue;  // filtered out
@@ -72,6 +80,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> nanoseconds_;  // every run of each
+    std::set<std::string> failed_;                            // those with a run that failed
 };
 
 // A benchmark's name as a filter that matches it alone.
@@ -117,6 +126,7 @@ inline void runInRounds(const std::vector<Comparison>& comparisons, int rounds) 
     std::printf("%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
     for (const Comparison& c : comparisons) {
         std::vector<double> measured, baseline, values;
+        bool failed = false;
         for (int round = 0; round < rounds; ++round) {
             double m, b;
             if (round % 2 == 0) {
@@ -126,12 +136,14 @@ inline void runInRounds(const std::vector<Comparison>& comparisons, int rounds) 
                 b = recorder.runOnce(c.baseline);
                 m = recorder.runOnce(c.measured);
             }
-            if (m < 0 || b < 0) continue;
+            // A side that fails in any round is not judged by the others.
+            failed = m < 0 || b < 0;
+            if (failed) break;
             measured.push_back(m);
             baseline.push_back(b);
             values.push_back(c.difference ? m - b : m / b);
         }
-        if (values.empty()) {
+        if (failed || values.empty()) {
             std::printf("%-52s %12s\n", c.label.c_str(), "failed");
             continue;
         }
