@@ -9,24 +9,6 @@ namespace {
 
 std::atomic<uint64_t> nextId{1};
 
-// Each thread reaches its counters through lines of its own, one for each
-// (fault plan, service) it called lately: a hit is a load and a store of
-// the thread's own counter, no locked instruction. A line of a plan that is
-// gone never matches again, since plans never share an id.
-struct Line {
-    uint64_t owner;
-    const char* service;
-    std::atomic<uint64_t>* counter;
-};
-constexpr size_t kLines = 256;
-// The host is linked into programs only, never into a module loaded later,
-// so its thread data may sit in the program's own block: no call finds it.
-[[gnu::tls_model("initial-exec")]] thread_local Line lines[kLines];
-
-Line& lineOf(uint64_t owner, const char* service) {
-    return lines[((reinterpret_cast<uintptr_t>(service) >> 3) + owner * 0x9E3779B9u) % kLines];
-}
-
 // The plans alive in the process, by id: a thread that ends hands its
 // blocks back to those that are still there.
 struct Registry {
@@ -50,6 +32,8 @@ thread_local bool handedBack;
 
 }  // namespace
 
+__thread FaultLine faultLines[kFaultLines] __attribute__((tls_model("initial-exec")));
+
 // The blocks the thread counts in, one for each plan it called; at the
 // thread's end each becomes spare for a later thread of its plan, so every
 // block still has one writer.
@@ -72,7 +56,7 @@ struct ThreadEnd {
     }
     ~ThreadEnd() {
         handedBack = true;
-        for (Line& line : lines) line = Line{};
+        for (FaultLine& line : faultLines) line = FaultLine{};
         Registry& plans = registry();
         std::lock_guard lock(plans.mutex);
         for (const Held& entry : held) {
@@ -88,7 +72,7 @@ namespace {
 thread_local ThreadEnd threadEnd;
 }  // namespace
 
-Faults::Faults() : id_(nextId.fetch_add(1, std::memory_order_relaxed)) {
+Faults::Faults() : id_(nextId.fetch_add(1, std::memory_order_relaxed)), salt_(id_ * 0x9E3779B9u) {
     for (auto& name : names_) name.store(nullptr, std::memory_order_relaxed);
     Registry& plans = registry();
     std::lock_guard lock(plans.mutex);
@@ -158,23 +142,13 @@ Faults::ThreadCounts* Faults::takeBlock() {
     return threads_.back().get();
 }
 
-Injected Faults::enter(const char* service) {
-    Line& line = lineOf(id_, service);
-    if (line.owner != id_ || line.service != service) [[unlikely]]
-        return enterFirst(service);
-    std::atomic<uint64_t>& counter = *line.counter;
-    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (planned_.load(std::memory_order_acquire) == 0) return Injected{};
-    return enterLocked(service, true);
-}
-
 // The thread's first call of the service (or the first since its line was
 // taken by another): the line is made, then the call counted through it.
 Injected Faults::enterFirst(const char* service) {
     size_t slot = handedBack ? kCounters : claimSlot(service);
     if (slot == kCounters) return enterLocked(service, false);
     ThreadCounts* counts = countsOfThisThread();
-    lineOf(id_, service) = Line{id_, service, &counts->calls[slot]};
+    lineOf(service) = FaultLine{id_, service, &counts->calls[slot]};
     return enter(service);
 }
 

@@ -16,6 +16,20 @@ namespace zrhost {
 
 struct ThreadEnd;
 
+// Each thread reaches its counters through lines of its own, one for each
+// (fault plan, service) it called lately: a hit is a load and a store of
+// the thread's own counter, no locked instruction. A line of a plan that is
+// gone never matches again, since plans never share an id.
+struct FaultLine {
+    uint64_t owner;
+    const char* service;
+    std::atomic<uint64_t>* counter;
+};
+inline constexpr size_t kFaultLines = 256;
+// The host is linked into programs only, never into a module loaded later,
+// so its thread data may sit in the program's own block: no call finds it.
+extern __thread FaultLine faultLines[kFaultLines] __attribute__((tls_model("initial-exec")));
+
 // What a service's entry answers: a status to answer with, or nothing
 // (proceed). One word, so that it comes back in a register: a
 // std::optional here is built on the stack in parts and read back whole,
@@ -48,7 +62,17 @@ public:
 
     // Counts the call; answers the injected status, or nothing to proceed.
     // `service` is a literal: its address names the service.
-    Injected enter(const char* service);
+    // Inline: the usual call finds its line and counts, and nothing more.
+    Injected enter(const char* service) {
+        FaultLine& line = lineOf(service);
+        if (line.owner != id_ || line.service != service) [[unlikely]]
+            return enterFirst(service);
+        std::atomic<uint64_t>& counter = *line.counter;
+        counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (planned_.load(std::memory_order_acquire) == 0) [[likely]]
+            return Injected{};
+        return enterLocked(service, true);
+    }
     // Every call of the service so far, from every thread (exact once the
     // calling threads are done or have handed over to the caller).
     uint64_t calls(const std::string& service) const;
@@ -74,13 +98,17 @@ private:
     // a lock; names that find no free slot are counted under the lock.
     // Returns the slot, or kCounters.
     size_t claimSlot(const char* service);
+    FaultLine& lineOf(const char* service) const {
+        return faultLines[((reinterpret_cast<uintptr_t>(service) >> 3) + salt_) % kFaultLines];
+    }
     [[gnu::noinline]] Injected enterFirst(const char* service);
     [[gnu::noinline]] Injected enterLocked(const char* service, bool counted);
     ThreadCounts* countsOfThisThread();
     // A spare block of an ended thread, or a new one.
     ThreadCounts* takeBlock();
 
-    const uint64_t id_;  // never reused in the process
+    const uint64_t id_;    // never reused in the process
+    const uint64_t salt_;  // spreads the lines of different plans
     mutable std::mutex mutex_;
     std::atomic<size_t> planned_{0};  // plans_.size(), read without the lock
     std::map<std::string, Plan, std::less<>> plans_;
