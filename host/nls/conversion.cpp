@@ -412,7 +412,7 @@ std::atomic<const ByteToUtf8*> madeTables[kEncodingCount];
     return table;
 }
 
-const ByteToUtf8* tableOf(const Encoding& source) {
+inline const ByteToUtf8* tableOf(const Encoding& source) {
     const ByteToUtf8* table = madeTables[source.slot].load(std::memory_order_acquire);
     if (!table) table = makeTable(source);
     return table == &kNoTable ? nullptr : table;
@@ -571,15 +571,15 @@ ByteBlockPath byteBlockPath() {
     return blockPath;
 }
 
-Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
-                   uint8_t* destination, size_t capacity, bool stream) {
-    // Single-byte text into UTF-8 goes by its table, ASCII and all. The
-    // table writes ahead of what it has read, so text that shares its buffer
-    // with the output is read from a copy.
+namespace {
+
+// Every conversion but that of single-byte text by its table into a buffer
+// apart from it: kept out of the table's road, which then needs no frame
+// for the vectors below.
+[[gnu::noinline]] Conversion convertOtherwise(const Encoding& source, const Encoding& target, const uint8_t* bytes,
+                                              size_t n, uint8_t* destination, size_t capacity, bool stream) {
     if (tableApplies(source, target)) {
         if (const ByteToUtf8* table = tableOf(source)) {
-            if (apart(bytes, n, destination, capacity))
-                return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
             const std::vector<uint8_t> copy(bytes, bytes + n);
             return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
         }
@@ -636,6 +636,21 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
     else
         result.consumed = n - decoded.pending;
     return result;
+}
+
+}  // namespace
+
+Conversion convert(const Encoding& source, const Encoding& target, const uint8_t* bytes, size_t n,
+                   uint8_t* destination, size_t capacity, bool stream) {
+    // Single-byte text into UTF-8 goes by its table, ASCII and all. The
+    // table writes ahead of what it has read, so text that shares its buffer
+    // with the output is read from a copy (in convertOtherwise).
+    if (tableApplies(source, target)) {
+        const ByteToUtf8* table = tableOf(source);
+        if (table && apart(bytes, n, destination, capacity))
+            return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+    }
+    return convertOtherwise(source, target, bytes, n, destination, capacity, stream);
 }
 
 bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
