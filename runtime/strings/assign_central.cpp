@@ -156,6 +156,8 @@ inline uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, int6
     return growToEstimate(T, p, n, c);
 }
 
+// Across: c is known to differ from the target's encoding.
+template <bool Across = false>
 inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded);
 
 // The string manager's move, for a pair that needs no profile.
@@ -193,12 +195,13 @@ inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_
 // Writes the source into the buffer of the target, bounded by its capacity;
 // `bounded` as growFor left it. Inline in the assignment: only a bound that
 // did not hold writes a second time, out of line.
+template <bool Across>
 [[gnu::always_inline]] inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded) {
     int64_t cap = T->alloclen < T->maxlen ? T->alloclen : T->maxlen;
     if (cap < 0) cap = 0;
     *length = 0;
     if (n <= 0) return 0;
-    if (c == T->cei && n <= cap) {
+    if (!Across && c == T->cei && n <= cap) {
         zrMemMove(p, T->s, n);
         *length = n;
         return 0;
@@ -258,24 +261,18 @@ inline uint32_t storeLength(_HX3String* T, int64_t length) {
     return storeLength(T, n);
 }
 
-}  // namespace
-
-namespace hx3 {
-
-// Every case: adaptation, the cut to the declared characters, growth,
-// moves and transcodings.
-[[gnu::noinline]] uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
-                                       int32_t noAdapt) {
-    if ((T->flags & HX3STR_ADAPTIVE) && c != T->cei && !(noAdapt & 1)) {
-        if (uint32_t status = adaptTo(T, c)) return status;
-    }
+// Everything after the adaptation: the cut to the declared characters,
+// growth, moves and transcodings. Across as for write.
+template <bool Across>
+[[gnu::always_inline]] inline uint32_t assignAdapted(const void* p, int64_t n, int32_t c, int64_t k, int32_t t,
+                                                     _HX3String* T) {
     if (n < 0) {
         resetToMissing(T);
         return 0;
     }
     const int64_t widest = widestOf(T);
     const int64_t m = maxCharsOf(T, widest);
-    if (c == T->cei && k <= m) {
+    if (!Across && c == T->cei && k <= m) {
         bool done = false;
         uint32_t status = copyOwn(p, n, T, &done);
         if (done) return status;
@@ -290,9 +287,30 @@ namespace hx3 {
     uint32_t status = growFor(T, p, n, c, widest, &bounded);
     if (status) return fail(T, status);
     int64_t length = 0;
-    status = write(T, p, n, c, t, &length, bounded);
+    status = write<Across>(T, p, n, c, t, &length, bounded);
     if (status) return fail(T, status);
     return storeLength(T, length);
+}
+
+}  // namespace
+
+namespace hx3 {
+
+// Every case: adaptation, the cut to the declared characters, growth,
+// moves and transcodings.
+[[gnu::noinline]] uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T,
+                                       int32_t noAdapt) {
+    if ((T->flags & HX3STR_ADAPTIVE) && c != T->cei && !(noAdapt & 1)) {
+        if (uint32_t status = adaptTo(T, c)) return status;
+    }
+    return assignAdapted<false>(p, n, c, k, t, T);
+}
+
+// Without adaptation, and known to be of another encoding than the target
+// past the first test: the plain copy and its checks drop out.
+uint32_t assignAcross(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T) {
+    if (c == T->cei) [[unlikely]] return assignFully(p, n, c, k, t, T, 1);
+    return assignAdapted<true>(p, n, c, k, t, T);
 }
 
 }  // namespace hx3

@@ -99,6 +99,6 @@ extern "C" uint32_t HX3StrTranscode(_HX3String* source, int32_t cei, _HX3String*
     const int64_t bytes = source->curlen < 0 ? source->curlen : readable;
     const int32_t check = checkFlag(source, target);
     // Bytes of another encoding never take the short road of a plain copy.
-    if (source->cei != target->cei) return hx3::assignFully(source->s, bytes, source->cei, bound, check, target, 1);
+    if (source->cei != target->cei) return hx3::assignAcross(source->s, bytes, source->cei, bound, check, target);
     return HX3StrAssignBytesEx(source->s, bytes, source->cei, bound, check, target, 1);
 }

@@ -27,6 +27,8 @@ const HX3EncodingEntry* ensureEntry(HX3StringContext* context, int32_t cei, uint
 // fit the target as they are; for bytes of another encoding (c other than
 // the target's) it is the same assignment.
 uint32_t assignFully(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T, int32_t noAdapt);
+// assignFully with no-adapt 1, for bytes of another encoding than the target's.
+uint32_t assignAcross(const void* p, int64_t n, int32_t c, int64_t k, int32_t t, _HX3String* T);
 
 // What profileFor does when the cache did not simply answer the profile: a
 // status of the cache to check, or a pair not cached yet.
