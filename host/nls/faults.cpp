@@ -72,7 +72,7 @@ namespace {
 thread_local ThreadEnd threadEnd;
 }  // namespace
 
-Faults::Faults() : id_(nextId.fetch_add(1, std::memory_order_relaxed)), salt_(id_ * 0x9E3779B9u) {
+Faults::Faults() : id_(nextId.fetch_add(1, std::memory_order_relaxed)) {
     for (auto& name : names_) name.store(nullptr, std::memory_order_relaxed);
     Registry& plans = registry();
     std::lock_guard lock(plans.mutex);

@@ -98,8 +98,11 @@ private:
     // a lock; names that find no free slot are counted under the lock.
     // Returns the slot, or kCounters.
     size_t claimSlot(const char* service);
-    FaultLine& lineOf(const char* service) const {
-        return faultLines[((reinterpret_cast<uintptr_t>(service) >> 3) + salt_) % kFaultLines];
+    // By the service alone, so that the line is found while the plan's id
+    // is still being read; plans that call one service by turns on one
+    // thread take the line from each other (and count all the same).
+    static FaultLine& lineOf(const char* service) {
+        return faultLines[(reinterpret_cast<uintptr_t>(service) >> 3) % kFaultLines];
     }
     [[gnu::noinline]] Injected enterFirst(const char* service);
     [[gnu::noinline]] Injected enterLocked(const char* service, bool counted);
@@ -107,8 +110,7 @@ private:
     // A spare block of an ended thread, or a new one.
     ThreadCounts* takeBlock();
 
-    const uint64_t id_;    // never reused in the process
-    const uint64_t salt_;  // spreads the lines of different plans
+    const uint64_t id_;  // never reused in the process
     mutable std::mutex mutex_;
     std::atomic<size_t> planned_{0};  // plans_.size(), read without the lock
     std::map<std::string, Plan, std::less<>> plans_;
