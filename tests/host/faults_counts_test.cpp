@@ -85,6 +85,31 @@ TEST(FaultsCounts, TwoPlansCountApart) {
     EXPECT_EQ(b.calls("zrnlsMove"), 500u);
 }
 
+// Two plans calling one service by turns on one thread share its line:
+// each still fails at its own call, and only there.
+TEST(FaultsCounts, PlansCallingOneServiceByTurnsFailEachAtItsOwnCall) {
+    constexpr uint32_t kOther = 0x803FE808;
+    zrhost::Faults a;
+    zrhost::Faults b;
+    a.failAt("zrnlsMove", 7, kInjected);
+    b.failAt("zrnlsMove", 4, kOther);
+    std::vector<int> failedA, failedB;
+    for (int n = 1; n <= 20; ++n) {
+        if (auto status = a.enter(kMove)) {
+            EXPECT_EQ(*status, kInjected);
+            failedA.push_back(n);
+        }
+        if (auto status = b.enter(kMove)) {
+            EXPECT_EQ(*status, kOther);
+            failedB.push_back(n);
+        }
+    }
+    EXPECT_EQ(failedA, std::vector<int>{7});
+    EXPECT_EQ(failedB, std::vector<int>{4});
+    EXPECT_EQ(a.calls("zrnlsMove"), 20u);
+    EXPECT_EQ(b.calls("zrnlsMove"), 20u);
+}
+
 // More names than counters: those that find no counter are counted apart,
 // as exactly.
 TEST(FaultsCounts, NamesPastTheCountersAreCountedToo) {
