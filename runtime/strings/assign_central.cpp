@@ -158,7 +158,7 @@ inline uint32_t growFor(_HX3String* T, const void* p, int64_t n, int32_t c, int6
 
 // Across: c is known to differ from the target's encoding.
 template <bool Across = false>
-inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded);
+[[gnu::always_inline]] inline uint32_t write(_HX3String* T, const void* p, int64_t n, int32_t c, int32_t t, int64_t* length, bool bounded);
 
 // The string manager's move, for a pair that needs no profile.
 [[gnu::noinline]] uint32_t moveInto(_HX3String* T, const void* p, int64_t n, int32_t t, int64_t cap, int64_t* length) {
