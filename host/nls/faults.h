@@ -17,9 +17,10 @@ namespace zrhost {
 struct ThreadEnd;
 
 // Each thread reaches its counters through lines of its own, one for each
-// (fault plan, service) it called lately: a hit is a load and a store of
-// the thread's own counter, no locked instruction. A line of a plan that is
-// gone never matches again, since plans never share an id.
+// service it called lately, naming the plan that called it last: a hit is a
+// load and a store of the thread's own counter, no locked instruction. A
+// line of a plan that is gone never matches again, since plans never share
+// an id.
 struct FaultLine {
     uint64_t owner;
     const char* service;
