@@ -259,84 +259,127 @@ __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& t
 
 #define ZR_LATIN_AVX512 "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt"
 
-// For a block's first or second 32 bytes, the index that takes byte k from
-// the first byte of character k/2 (even k) or from its second (odd k).
-[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline __m512i pairIndex(int half) {
+// The order of a block's bytes that unpacking in 16-byte lanes undoes: the
+// low halves of the lanes hold bytes 0-31, eight a lane, the high halves
+// bytes 32-63, so that leads unpacked with trails come out in text order.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline __m512i laneSpread() {
     alignas(64) uint8_t index[64];
-    for (int k = 0; k < 64; ++k) index[k] = static_cast<uint8_t>(32 * half + k / 2 + (k % 2 ? 64 : 0));
+    for (int k = 0; k < 64; ++k) index[k] = static_cast<uint8_t>((k % 16 < 8 ? 0 : 32) + 8 * (k / 16) + k % 8);
     return _mm512_load_si512(index);
 }
 
-// The constants of the blocks.
+// The bits of a mask in spread order that stand for bytes 0-31.
+constexpr uint64_t kSpreadFirstHalf = 0x00FF00FF00FF00FFull;
+
+// The constants of the blocks. The compiler would otherwise make them again
+// in every block from general registers, which costs more than the block.
 struct LatinConstants {
-    __m512i first;   // pairIndex(0)
-    __m512i second;  // pairIndex(1)
+    __m512i spread;     // laneSpread()
     __m512i three;
     __m512i leadMark;
-    __m512i low6;
-    __m512i trailMark;
+    __m512i trailKeep;  // 0xBF: the trail of a byte above ASCII, and no sign for the others
+    __m512i kept;       // per pair: any lead, a trail with its sign set
+    __m512i elsewhere;
 };
 
-[[gnu::target(ZR_LATIN_AVX512)]] inline LatinConstants latinConstants() {
-    return {pairIndex(0),           pairIndex(1),
-            _mm512_set1_epi8(3),    _mm512_set1_epi8(static_cast<char>(0xC0)),
-            _mm512_set1_epi8(0x3F), _mm512_set1_epi8(static_cast<char>(0x80))};
+[[gnu::target(ZR_LATIN_AVX512)]] inline LatinConstants latinConstants(const ByteToUtf8& table) {
+    // Signed, the bytes from 0x80 up to latinFrom (the table's others) are
+    // the only ones below it; ASCII and lanes past the text (zero) are not.
+    LatinConstants k{laneSpread(),
+                     _mm512_set1_epi8(3),
+                     _mm512_set1_epi8(static_cast<char>(0xC0)),
+                     _mm512_set1_epi8(static_cast<char>(0xBF)),
+                     _mm512_set1_epi16(static_cast<short>(0x8000)),
+                     _mm512_set1_epi8(static_cast<char>(table.latinFrom))};
+    asm("" : "+v"(k.spread), "+v"(k.three), "+v"(k.leadMark), "+v"(k.trailKeep), "+v"(k.kept), "+v"(k.elsewhere));
+    return k;
 }
 
-// A block of 64 bytes as UTF-8: ASCII as itself, those whose bit of `high`
-// is set as the two bytes of the characters of their numbers. The UTF-8 of
-// the first 32 bytes is packed into the low end of `first` (32 bytes and
-// one more a bit of the low half of `high`), that of the others into `second`.
-[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline void latinBlockAvx512(__m512i v, __mmask64 high,
-                                                                                const LatinConstants& k,
-                                                                                __m512i& first, __m512i& second) {
+// A block of 64 bytes as UTF-8: ASCII as itself, those above ASCII as the
+// two bytes of the characters of their numbers. The UTF-8 of the first 32
+// bytes is packed into the low end of `first`, that of the others into
+// `second`; returns the bytes above ASCII as a mask in spread order.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline uint64_t latinBlockAvx512(__m512i v, const LatinConstants& k,
+                                                                                    __m512i& first, __m512i& second) {
+    const __m512i spread = _mm512_maskz_permutexvar_epi8(~0ull, k.spread, v);
+    const __mmask64 high = _mm512_movepi8_mask(spread);
     // The first byte of each character, 0xC0 | b >> 6 above ASCII, and the
-    // second, 0x80 | b & 0x3F (kept for those above ASCII only).
+    // second, 0x80 | b & 0x3F, that is b & 0xBF (kept for those above ASCII only).
     const __m512i lead = _mm512_mask_mov_epi8(
-        v, high,
-        _mm512_ternarylogic_epi32(_mm512_srli_epi16(v, 6), k.three, k.leadMark, 0xEA));
-    const __m512i trail = _mm512_ternarylogic_epi32(v, k.low6, k.trailMark, 0xEA);
-    constexpr uint64_t kLeads = 0x5555555555555555ull;
-    first = _mm512_maskz_compress_epi8(_pdep_u64(high, ~kLeads) | kLeads, _mm512_permutex2var_epi8(lead, k.first, trail));
-    second = _mm512_maskz_compress_epi8(_pdep_u64(high >> 32, ~kLeads) | kLeads,
-                                        _mm512_permutex2var_epi8(lead, k.second, trail));
+        spread, high, _mm512_ternarylogic_epi32(_mm512_srli_epi16(spread, 6), k.three, k.leadMark, 0xEA));
+    const __m512i trail = _mm512_and_si512(spread, k.trailKeep);
+    const __m512i low = _mm512_unpacklo_epi8(lead, trail);
+    const __m512i upper = _mm512_unpackhi_epi8(lead, trail);
+    first = _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(low, k.kept), low);
+    second = _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(upper, k.kept), upper);
+    return _cvtmask64_u64(high);
+}
+
+// Stores a whole block's UTF-8 and returns where it ends.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline uint8_t* storeLatinBlock(uint8_t* to, __m512i v,
+                                                                                   const LatinConstants& k) {
+    __m512i first, second;
+    const uint64_t high = latinBlockAvx512(v, k, first, second);
+    _mm512_storeu_si512(to, first);
+    _mm512_storeu_si512(to + 32 + _mm_popcnt_u64(high & kSpreadFirstHalf), second);
+    return to + 64 + _mm_popcnt_u64(high);
 }
 
 // Sixty-four bytes at a time: ASCII blocks stored as they are, the others
-// as interleaved first and second bytes, packed, with one add a block on the
-// output position. A byte from 0x80 below the table's Latin bytes ends its
-// block early and goes by the table. Near the end of the text or of the
-// room, blocks are stored exactly under masks; returns before the first
-// character that does not fit.
+// as interleaved first and second bytes, packed. Four blocks go together,
+// with one test for the table's other bytes and for all ASCII; near such a
+// byte, blocks go one at a time. A byte from 0x80 below the table's Latin
+// bytes ends its block early and goes by the table. Near the end of the text
+// or of the room, blocks are stored exactly under masks; returns before the
+// first character that does not fit.
 [[gnu::target(ZR_LATIN_AVX512)]] Progress convertLatinAvx512(const ByteToUtf8& table, const uint8_t* bytes, size_t n,
                                                               uint8_t* destination, size_t capacity, Progress at,
                                                               bool& anySubstituted) {
     size_t in = at.in;
     size_t out = at.out;
     bool substituted = false;
-    // Signed, the bytes from 0x80 up to latinFrom (the table's others) are
-    // the only ones below it; ASCII and lanes past the text (zero) are not.
-    const __m512i elsewhere = _mm512_set1_epi8(static_cast<char>(table.latinFrom));
     constexpr size_t kBlock = 64;
     constexpr size_t kRoom = 2 * kBlock;  // the longest output of a block
-    const LatinConstants constants = latinConstants();
+    const LatinConstants constants = latinConstants(table);
     for (;;) {
-        // Whole blocks while the longest output of one fits.
+        // Four whole blocks while the longest output of four fits.
+        while (n - in >= 4 * kBlock && capacity - out >= 4 * kRoom) {
+            const __m512i v0 = _mm512_loadu_si512(bytes + in);
+            const __m512i v1 = _mm512_loadu_si512(bytes + in + kBlock);
+            const __m512i v2 = _mm512_loadu_si512(bytes + in + 2 * kBlock);
+            const __m512i v3 = _mm512_loadu_si512(bytes + in + 3 * kBlock);
+            const __m512i least = _mm512_min_epi8(_mm512_min_epi8(v0, v1), _mm512_min_epi8(v2, v3));
+            uint8_t* to = destination + out;
+            if (_mm512_movepi8_mask(least) == 0) {
+                _mm512_storeu_si512(to, v0);
+                _mm512_storeu_si512(to + kBlock, v1);
+                _mm512_storeu_si512(to + 2 * kBlock, v2);
+                _mm512_storeu_si512(to + 3 * kBlock, v3);
+                to += 4 * kBlock;
+            } else {
+                if (_mm512_cmplt_epi8_mask(least, constants.elsewhere) != 0) break;
+                to = storeLatinBlock(to, v0, constants);
+                to = storeLatinBlock(to, v1, constants);
+                to = storeLatinBlock(to, v2, constants);
+                to = storeLatinBlock(to, v3, constants);
+            }
+            in += 4 * kBlock;
+            out = static_cast<size_t>(to - destination);
+        }
+        // Whole blocks while the longest output of one fits, up to a byte
+        // for the table.
         while (n - in >= kBlock && capacity - out >= kRoom) {
             const __m512i v = _mm512_loadu_si512(bytes + in);
-            const __mmask64 high = _mm512_movepi8_mask(v);
-            if (_mm512_cmplt_epi8_mask(v, elsewhere) != 0) break;
+            if (_mm512_cmplt_epi8_mask(v, constants.elsewhere) != 0) break;
             uint8_t* to = destination + out;
-            if (high == 0) {
+            if (_mm512_movepi8_mask(v) == 0) {
                 _mm512_storeu_si512(to, v);
+                to += kBlock;
             } else {
-                __m512i first, second;
-                latinBlockAvx512(v, high, constants, first, second);
-                _mm512_storeu_si512(to, first);
-                _mm512_storeu_si512(to + 32 + _mm_popcnt_u32(static_cast<uint32_t>(high)), second);
+                to = storeLatinBlock(to, v, constants);
             }
             in += kBlock;
-            out += kBlock + static_cast<size_t>(_mm_popcnt_u64(high));
+            out = static_cast<size_t>(to - destination);
         }
         if (in == n) break;
         // A block cut short by a byte for the table, or by the end of the
@@ -344,7 +387,7 @@ struct LatinConstants {
         const size_t left = n - in;
         const __mmask64 lanes = left >= kBlock ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
         const __m512i v = _mm512_maskz_loadu_epi8(lanes, bytes + in);
-        const __mmask64 other = _mm512_cmplt_epi8_mask(v, elsewhere);
+        const __mmask64 other = _mm512_cmplt_epi8_mask(v, constants.elsewhere);
         const size_t take = other ? static_cast<size_t>(__builtin_ctzll(other)) : std::min(left, kBlock);
         const __mmask64 high = _bzhi_u64(_mm512_movepi8_mask(v), static_cast<unsigned>(take));
         const size_t first = std::min<size_t>(take, 32) + _mm_popcnt_u32(static_cast<uint32_t>(high));
@@ -353,7 +396,7 @@ struct LatinConstants {
         if (take > 0) {
             uint8_t* to = destination + out;
             __m512i firstBytes, secondBytes;
-            latinBlockAvx512(v, high, constants, firstBytes, secondBytes);
+            latinBlockAvx512(v, constants, firstBytes, secondBytes);
             _mm512_mask_storeu_epi8(to, _bzhi_u64(~0ull, static_cast<unsigned>(first)), firstBytes);
             if (take > 32)
                 _mm512_mask_storeu_epi8(to + first, _bzhi_u64(~0ull, static_cast<unsigned>(length - first)), secondBytes);
