@@ -197,6 +197,72 @@ TEST_P(NlsByteTablePathsTest, EveryByteInBlocks) {
     }
 }
 
+// Text in runs long enough to fill whole groups of four 64-byte blocks:
+// ASCII only, Latin only and mixed in turn, `n` bytes from `seed` on.
+std::string runsText(size_t n, size_t seed) {
+    std::string text;
+    for (size_t i = 0; text.size() < n; ++i) {
+        const size_t run = 250 + (seed + 37 * i) % 80;
+        for (size_t k = 0; k < run; ++k) {
+            const size_t at = seed + text.size();
+            switch ((seed + i) % 3) {
+            case 0: text += static_cast<char>('a' + at % 26); break;
+            case 1: text += static_cast<char>(0xA0 + at * 7 % 0x60); break;
+            default: text += latinText(1, at); break;
+            }
+        }
+    }
+    text.resize(n);
+    return text;
+}
+
+TEST_P(NlsByteTablePathsTest, UpperControlBytesAtEveryPlaceOfFourBlocks) {
+    // One byte from 0x80 to 0x9F at each place of the first five blocks of
+    // longer texts, mixed (and at every third place, runs of ASCII and of
+    // Latin) around it, then two together across
+    // the boundaries of groups of four blocks, at capacities around it.
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (size_t at = 0; at < 330; ++at) {
+            for (bool ascii : {false, true}) {
+                if (ascii && at % 3 != 0) continue;
+                std::string text = ascii ? runsText(700, 0) : latinText(700, at);
+                text[at] = static_cast<char>(0x80 + at % 32);
+                ASSERT_NO_FATAL_FAILURE(check(*e, ref, text, capacitiesNear(at)))
+                    << "at " << at << (ascii ? " in ASCII" : "");
+            }
+        }
+        for (size_t boundary : {256, 512, 768}) {
+            std::string text = runsText(1100, boundary);
+            text[boundary - 1] = static_cast<char>(0x80 + boundary % 32);
+            text[boundary] = static_cast<char>(0x9F - boundary % 32);
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text)) << "boundary " << boundary;
+        }
+    }
+}
+
+TEST_P(NlsByteTablePathsTest, EveryLengthUpTo700InRunsAtCapacitiesAroundTheEnd) {
+    // Runs of ASCII, of Latin and mixed, at every length through several
+    // groups of four blocks: at every capacity for some, else at those
+    // around the whole length and some others.
+    std::mt19937 random(77);
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (size_t n = 0; n <= 700; ++n) {
+            std::string text = runsText(n, n);
+            if (n % 3 == 1) text[n / 2] = static_cast<char>(0x80 + n % 32);  // some with a byte for the table
+            std::vector<size_t> capacities;
+            if (n % 29 != 0) {
+                size_t total = 0;
+                for (char c : text) total += ref.utf8[static_cast<uint8_t>(c)].size();
+                for (size_t k = 0; k < 6 && k <= total; ++k) capacities.push_back(total - k);
+                for (int k = 0; k < 6; ++k) capacities.push_back(random() % (total + 2));
+            }
+            ASSERT_NO_FATAL_FAILURE(check(*e, ref, text, capacities)) << "length " << n;
+        }
+    }
+}
+
 TEST_P(NlsByteTablePathsTest, LongTextsAroundSixtyFourKiB) {
     for (const auto& [e, ref] : encodingsWithReferences()) {
         SCOPED_TRACE(e->converter);
