@@ -278,7 +278,7 @@ struct LatinConstants {
     __m512i three;
     __m512i leadMark;
     __m512i trailKeep;  // 0xBF: the trail of a byte above ASCII, and no sign for the others
-    __m512i kept;       // per pair: any lead, a trail with its sign set
+    __m512i kept;       // the least of each pair that is kept: any lead, a trail from 0x80 (above ASCII)
     __m512i elsewhere;
 };
 
