@@ -259,70 +259,109 @@ __attribute__((target("ssse3"))) Progress convertLatinBlocks(const ByteToUtf8& t
 
 #define ZR_LATIN_AVX512 "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt"
 
-// The order of a block's bytes that unpacking in 16-byte lanes undoes: the
-// low halves of the lanes hold bytes 0-31, eight a lane, the high halves
-// bytes 32-63, so that leads unpacked with trails come out in text order.
-[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline __m512i laneSpread() {
-    alignas(64) uint8_t index[64];
-    for (int k = 0; k < 64; ++k) index[k] = static_cast<uint8_t>((k % 16 < 8 ? 0 : 32) + 8 * (k / 16) + k % 8);
-    return _mm512_load_si512(index);
+// The vectors of the blocks, loaded from memory: made from general
+// registers, as the compiler would otherwise do in every block, they cost
+// more than a short text's whole conversion.
+struct alignas(64) LatinVectors {
+    // For a block's first or second 32 bytes, the index that takes byte k
+    // from the first byte of character k/2 (even k) or from its second (odd k).
+    uint8_t first[64];
+    uint8_t second[64];
+    // The order of a block's bytes that unpacking in 16-byte lanes undoes:
+    // the low halves of the lanes hold bytes 0-31, eight a lane, the high
+    // halves bytes 32-63, so that leads unpacked with trails come out in
+    // text order.
+    uint8_t spread[64];
+    uint8_t three[64];
+    uint8_t leadMark[64];
+    uint8_t trailKeep[64];  // 0xBF: the trail of a byte above ASCII, and no sign for the others
+    uint8_t kept[64];       // the least of each pair that is kept: any lead, a trail from 0x80 (above ASCII)
+};
+
+constexpr LatinVectors makeLatinVectors() {
+    LatinVectors t{};
+    for (int k = 0; k < 64; ++k) {
+        t.first[k] = static_cast<uint8_t>(k / 2 + (k % 2 ? 64 : 0));
+        t.second[k] = static_cast<uint8_t>(32 + k / 2 + (k % 2 ? 64 : 0));
+        t.spread[k] = static_cast<uint8_t>((k % 16 < 8 ? 0 : 32) + 8 * (k / 16) + k % 8);
+        t.three[k] = 3;
+        t.leadMark[k] = 0xC0;
+        t.trailKeep[k] = 0xBF;
+        t.kept[k] = k % 2 ? 0x80 : 0;
+    }
+    return t;
 }
+
+constexpr LatinVectors kLatinVectors = makeLatinVectors();
 
 // The bits of a mask in spread order that stand for bytes 0-31.
 constexpr uint64_t kSpreadFirstHalf = 0x00FF00FF00FF00FFull;
 
-// The constants of the blocks. The compiler would otherwise make them again
-// in every block from general registers, which costs more than the block.
 struct LatinConstants {
-    __m512i spread;     // laneSpread()
+    __m512i first;
+    __m512i second;
+    __m512i spread;
     __m512i three;
     __m512i leadMark;
-    __m512i trailKeep;  // 0xBF: the trail of a byte above ASCII, and no sign for the others
-    __m512i kept;       // the least of each pair that is kept: any lead, a trail from 0x80 (above ASCII)
+    __m512i trailKeep;
+    __m512i kept;
     __m512i elsewhere;
 };
 
 [[gnu::target(ZR_LATIN_AVX512)]] inline LatinConstants latinConstants(const ByteToUtf8& table) {
+    // Hidden from the compiler, which would otherwise make the splats from
+    // general registers after all.
+    const LatinVectors* vectors = &kLatinVectors;
+    asm("" : "+r"(vectors));
+    const LatinVectors& t = *vectors;
     // Signed, the bytes from 0x80 up to latinFrom (the table's others) are
     // the only ones below it; ASCII and lanes past the text (zero) are not.
-    LatinConstants k{laneSpread(),
-                     _mm512_set1_epi8(3),
-                     _mm512_set1_epi8(static_cast<char>(0xC0)),
-                     _mm512_set1_epi8(static_cast<char>(0xBF)),
-                     _mm512_set1_epi16(static_cast<short>(0x8000)),
-                     _mm512_set1_epi8(static_cast<char>(table.latinFrom))};
-    asm("" : "+v"(k.spread), "+v"(k.three), "+v"(k.leadMark), "+v"(k.trailKeep), "+v"(k.kept), "+v"(k.elsewhere));
-    return k;
+    return {_mm512_load_si512(t.first),    _mm512_load_si512(t.second),    _mm512_load_si512(t.spread),
+            _mm512_load_si512(t.three),    _mm512_load_si512(t.leadMark),  _mm512_load_si512(t.trailKeep),
+            _mm512_load_si512(t.kept),     _mm512_set1_epi8(static_cast<char>(table.latinFrom))};
 }
 
-// A block of 64 bytes as UTF-8: ASCII as itself, those above ASCII as the
-// two bytes of the characters of their numbers. The UTF-8 of the first 32
-// bytes is packed into the low end of `first`, that of the others into
-// `second`; returns the bytes above ASCII as a mask in spread order.
-[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline uint64_t latinBlockAvx512(__m512i v, const LatinConstants& k,
-                                                                                    __m512i& first, __m512i& second) {
+// The first byte of each character, 0xC0 | b >> 6 for those whose bit of
+// `high` is set, the byte itself for the others.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline __m512i latinLeads(__m512i v, __mmask64 high,
+                                                                             const LatinConstants& k) {
+    return _mm512_mask_mov_epi8(v, high, _mm512_ternarylogic_epi32(_mm512_srli_epi16(v, 6), k.three, k.leadMark, 0xEA));
+}
+
+// A block of 64 bytes as UTF-8, on the shortest path from its bytes to its
+// stores (for blocks on their own): ASCII as itself, those whose bit of
+// `high` is set as the two bytes of the characters of their numbers (the
+// second is 0x80 | b & 0x3F, that is b & 0xBF). The UTF-8 of the first 32
+// bytes is packed into the low end of `first` (32 bytes and one more a bit
+// of the low half of `high`), that of the others into `second`.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline void latinBlockAvx512(__m512i v, __mmask64 high,
+                                                                                const LatinConstants& k,
+                                                                                __m512i& first, __m512i& second) {
+    const __m512i lead = latinLeads(v, high, k);
+    const __m512i trail = _mm512_and_si512(v, k.trailKeep);
+    constexpr uint64_t kLeads = 0x5555555555555555ull;
+    first = _mm512_maskz_compress_epi8(_pdep_u64(high, ~kLeads) | kLeads, _mm512_permutex2var_epi8(lead, k.first, trail));
+    second = _mm512_maskz_compress_epi8(_pdep_u64(high >> 32, ~kLeads) | kLeads,
+                                        _mm512_permutex2var_epi8(lead, k.second, trail));
+}
+
+// The same for blocks in a row, in fewer and cheaper steps that take longer
+// from bytes to stores: the bytes spread over the lanes, leads and trails
+// unpacked, and what is kept told by a compare. Stores the block's UTF-8
+// and returns where it ends.
+[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline uint8_t* storeLatinBlock(uint8_t* to, __m512i v,
+                                                                                   const LatinConstants& k) {
     const __m512i spread = _mm512_maskz_permutexvar_epi8(~0ull, k.spread, v);
     const __mmask64 high = _mm512_movepi8_mask(spread);
-    // The first byte of each character, 0xC0 | b >> 6 above ASCII, and the
-    // second, 0x80 | b & 0x3F, that is b & 0xBF (kept for those above ASCII only).
-    const __m512i lead = _mm512_mask_mov_epi8(
-        spread, high, _mm512_ternarylogic_epi32(_mm512_srli_epi16(spread, 6), k.three, k.leadMark, 0xEA));
+    const __m512i lead = latinLeads(spread, high, k);
     const __m512i trail = _mm512_and_si512(spread, k.trailKeep);
     const __m512i low = _mm512_unpacklo_epi8(lead, trail);
     const __m512i upper = _mm512_unpackhi_epi8(lead, trail);
-    first = _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(low, k.kept), low);
-    second = _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(upper, k.kept), upper);
-    return _cvtmask64_u64(high);
-}
-
-// Stores a whole block's UTF-8 and returns where it ends.
-[[gnu::target(ZR_LATIN_AVX512), gnu::always_inline]] inline uint8_t* storeLatinBlock(uint8_t* to, __m512i v,
-                                                                                   const LatinConstants& k) {
-    __m512i first, second;
-    const uint64_t high = latinBlockAvx512(v, k, first, second);
-    _mm512_storeu_si512(to, first);
-    _mm512_storeu_si512(to + 32 + _mm_popcnt_u64(high & kSpreadFirstHalf), second);
-    return to + 64 + _mm_popcnt_u64(high);
+    const uint64_t highBits = _cvtmask64_u64(high);
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(low, k.kept), low));
+    _mm512_storeu_si512(to + 32 + _mm_popcnt_u64(highBits & kSpreadFirstHalf),
+                        _mm512_maskz_compress_epi8(_mm512_cmpge_epu8_mask(upper, k.kept), upper));
+    return to + 64 + _mm_popcnt_u64(highBits);
 }
 
 // Sixty-four bytes at a time: ASCII blocks stored as they are, the others
@@ -371,15 +410,18 @@ struct LatinConstants {
         while (n - in >= kBlock && capacity - out >= kRoom) {
             const __m512i v = _mm512_loadu_si512(bytes + in);
             if (_mm512_cmplt_epi8_mask(v, constants.elsewhere) != 0) break;
+            const __mmask64 high = _mm512_movepi8_mask(v);
             uint8_t* to = destination + out;
-            if (_mm512_movepi8_mask(v) == 0) {
+            if (high == 0) {
                 _mm512_storeu_si512(to, v);
-                to += kBlock;
             } else {
-                to = storeLatinBlock(to, v, constants);
+                __m512i first, second;
+                latinBlockAvx512(v, high, constants, first, second);
+                _mm512_storeu_si512(to, first);
+                _mm512_storeu_si512(to + 32 + _mm_popcnt_u32(static_cast<uint32_t>(high)), second);
             }
             in += kBlock;
-            out = static_cast<size_t>(to - destination);
+            out += kBlock + static_cast<size_t>(_mm_popcnt_u64(high));
         }
         if (in == n) break;
         // A block cut short by a byte for the table, or by the end of the
@@ -396,7 +438,7 @@ struct LatinConstants {
         if (take > 0) {
             uint8_t* to = destination + out;
             __m512i firstBytes, secondBytes;
-            latinBlockAvx512(v, constants, firstBytes, secondBytes);
+            latinBlockAvx512(v, high, constants, firstBytes, secondBytes);
             _mm512_mask_storeu_epi8(to, _bzhi_u64(~0ull, static_cast<unsigned>(first)), firstBytes);
             if (take > 32)
                 _mm512_mask_storeu_epi8(to + first, _bzhi_u64(~0ull, static_cast<unsigned>(length - first)), secondBytes);
