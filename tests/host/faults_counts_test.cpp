@@ -167,3 +167,104 @@ TEST(FaultsCounts, EndedThreadsHandTheirCountersOn) {
 
 }  // namespace
 }  // namespace faultstest
+
+namespace faultstest {
+namespace {
+
+// Names eight bytes apart, so that several share a thread's line.
+struct Names {
+    std::vector<std::array<char, 8>> names;
+    explicit Names(int n) : names(n) {
+        for (int j = 0; j < n; ++j) std::snprintf(names[j].data(), names[j].size(), "sv%d", j);
+    }
+    const char* operator[](int j) const { return names[j].data(); }
+};
+
+// Threads that each make plans, call them and a shared plan by turns over
+// many services, and drop them, while the others go on: every plan fails at
+// its own call and counts exactly, the shared one among all the threads.
+TEST(FaultsCounts, PlansMadeAndDroppedWhileOthersCallCountExactly) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 40;
+    constexpr int kServices = 300;  // more than a thread has lines for
+    constexpr int kCalls = 30;
+    const Names names(kServices);
+    zrhost::Faults shared;
+    shared.failAt(names[0], 1000, kInjected);
+    std::atomic<int> sharedFired{0};
+    onThreadsAtOnce(kThreads, [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            constexpr int kOwn = 3;
+            std::vector<std::unique_ptr<zrhost::Faults>> own;
+            for (int i = 0; i < kOwn; ++i) {
+                own.push_back(std::make_unique<zrhost::Faults>());
+                own.back()->failAt(names[(t + round + i) % 4], 1 + (round + i * 7) % kCalls, kInjected + i);
+            }
+            int fired[kOwn] = {0, 0, 0};
+            int firedAt[kOwn] = {-1, -1, -1};
+            for (int n = 1; n <= kCalls; ++n)
+                for (int s = 0; s < 4; ++s) {
+                    for (int i = 0; i < kOwn; ++i)
+                        if (auto status = own[i]->enter(names[s])) {
+                            EXPECT_EQ(*status, kInjected + i);
+                            ++fired[i];
+                            firedAt[i] = n;
+                            EXPECT_EQ(s, (t + round + i) % 4);
+                        }
+                    if (shared.enter(names[s])) ++sharedFired;
+                    // Services far apart that fall on the same lines.
+                    own[round % kOwn]->enter(names[4 + (n * 37 + s * 11 + t) % (kServices - 4)]);
+                }
+            for (int i = 0; i < kOwn; ++i) {
+                EXPECT_EQ(fired[i], 1) << t << ' ' << round << ' ' << i;
+                EXPECT_EQ(firedAt[i], 1 + (round + i * 7) % kCalls);
+                for (int s = 0; s < 4; ++s) ASSERT_EQ(own[i]->calls(names[s]), uint64_t{kCalls});
+                EXPECT_EQ(own[i]->countBlocks(), 1u);
+            }
+            uint64_t far = 0;
+            for (int s = 4; s < kServices; ++s) far += own[round % kOwn]->calls(names[s]);
+            EXPECT_EQ(far, uint64_t{kCalls} * 4);
+        }
+    });
+    EXPECT_EQ(sharedFired, 1);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(shared.calls(names[s]), uint64_t{kThreads} * kRounds * kCalls) << s;
+    EXPECT_LE(shared.countBlocks(), size_t{kThreads});
+}
+
+// Short threads that call a plan of their own and a shared one by turns;
+// some drop their own plan before they end, some leave it to outlive them.
+// The shared counts stay exact and its blocks pass from thread to thread.
+TEST(FaultsCounts, ThreadsEndingBesidePlansOfTheirOwnHandOnTheirCounts) {
+    zrhost::Faults shared;
+    std::vector<std::unique_ptr<zrhost::Faults>> outliving;
+    constexpr int kThreads = 48;
+    for (int t = 0; t < kThreads; ++t) {
+        outliving.push_back(std::make_unique<zrhost::Faults>());
+        zrhost::Faults* left = outliving.back().get();
+        std::thread([&, left, t] {
+            zrhost::Faults own;
+            own.failAt("zrnlsMove", 3, kInjected);
+            int fired = 0;
+            for (int n = 0; n < 10; ++n) {
+                if (own.enter(kMove)) ++fired;
+                shared.enter(kMove);
+                left->enter(kMove);
+                if (t % 2) shared.enter(kFind);
+            }
+            EXPECT_EQ(fired, 1);
+            EXPECT_EQ(own.calls("zrnlsMove"), 10u);
+        }).join();
+        if (t % 3 == 0) outliving.back().reset();
+    }
+    EXPECT_EQ(shared.calls("zrnlsMove"), uint64_t{kThreads} * 10);
+    EXPECT_EQ(shared.calls("zreaaFind"), uint64_t{kThreads / 2} * 10);
+    EXPECT_LE(shared.countBlocks(), 2u);
+    for (auto& plan : outliving)
+        if (plan) {
+            EXPECT_EQ(plan->calls("zrnlsMove"), 10u);
+            EXPECT_LE(plan->countBlocks(), 2u);
+        }
+}
+
+}  // namespace
+}  // namespace faultstest
