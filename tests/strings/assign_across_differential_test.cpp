@@ -2,7 +2,7 @@
 // against the full central assignment of the same bytes with no adaptation:
 // over a table of sources and targets, with and without a failing service
 // at each of its calls, a failing allocation, and under each policy for
-// substituted characters, both end alike: the status, the fatal exit, the
+// substituted characters, on the owner task and another, both end alike: the status, the fatal exit, the
 // messages, the target's value, flags, encoding and buffer, and every
 // service call counted.
 #include <string>
@@ -176,8 +176,11 @@ protected:
 
 TEST_P(AssignAcross, EndsAsTheFullAssignmentUnderEveryFault) {
     const AcrossCase& c = GetParam();
+    // On the owner task a fatal status ends the program; on another it comes back.
+    for (bool other : {false, true})
     for (uint32_t policy : {0u, uint32_t{ZRHX_POLICY_WARN}, uint32_t{ZRHX_POLICY_IGNORE}}) {
-        SCOPED_TRACE(policy);
+        SCOPED_TRACE(std::string(other ? "another task, " : "the owner task, ") + "policy " + std::to_string(policy));
+        kernel.actAsOtherTask(other);
         program->globalBlock()->transcodePolicy = policy;
         // The pair's profile is made first, so that both roads find it.
         {
@@ -211,6 +214,7 @@ TEST_P(AssignAcross, EndsAsTheFullAssignmentUnderEveryFault) {
             EXPECT_EQ(across, fully);
         }
     }
+    kernel.actAsOtherTask(false);
     program->globalBlock()->transcodePolicy = 0;
 }
 
