@@ -129,11 +129,12 @@ protected:
 
     // Runs one road with the fault armed just before it, and tells what it left.
     template <typename Road>
-    Outcome run(_HX3String* T, Fault fault, const std::string& service, bool inEaa, uint64_t nth, Road road) {
+    Outcome run(_HX3String* T, Fault fault, const std::string& service, bool inEaa, uint64_t nth, uint32_t injected,
+                Road road) {
         clearLog();
         const std::vector<uint64_t> before = counts();
         const uint64_t allocationsBefore = kernel.allocations();
-        if (fault == Fault::Service) (inEaa ? eaa.failAt(service, nth, 0x803FE806) : nls.failAt(service, nth, 0x803FE806));
+        if (fault == Fault::Service) (inEaa ? eaa.failAt(service, nth, injected) : nls.failAt(service, nth, injected));
         if (fault == Fault::Allocation) kernel.failAllocation(nth);
         Outcome o;
         o.ended = caught(program->recovery(), [&] { o.status = road(); });
@@ -154,22 +155,24 @@ protected:
     }
 
     // The transcoding and the full assignment, each into a twin target.
-    void compare(const AcrossCase& c, Fault fault, const std::string& service, bool inEaa, uint64_t nth) {
-        SCOPED_TRACE(service + " at " + std::to_string(nth) + (fault == Fault::Allocation ? " (allocation)" : ""));
-        // A fault may send a pair through a profile it does not need, which the
-        // first road then makes: the transcoding runs once before, so that
-        // both compared roads find the cache alike.
+    void compare(const AcrossCase& c, Fault fault, const std::string& service, bool inEaa, uint64_t nth,
+                 uint32_t injected = 0x803FE806) {
+        SCOPED_TRACE(service + " at " + std::to_string(nth) + (fault == Fault::Allocation ? " (allocation)" : "") +
+                     " answering " + std::to_string(injected));
+        // The pair's profile is made on first use, and a fault may send a
+        // pair through a profile it does not need: the transcoding runs once
+        // before, so that both compared roads find the cache alike.
         _HX3String* S = source(c);
         _HX3String* first = target(c);
         _HX3String* A = target(c);
         _HX3String* B = target(c);
-        run(first, fault, service, inEaa, nth, [&] { return HX3StrTranscode(S, c.targetCei, first); });
+        run(first, fault, service, inEaa, nth, injected, [&] { return HX3StrTranscode(S, c.targetCei, first); });
         const int64_t bytes = S->curlen < 0 ? S->curlen : hx3::readLength(S);
         const int32_t check = (S->flags & V) && (B->flags & V) ? 0 : 1;
-        const Outcome fully = run(B, fault, service, inEaa, nth, [&] {
+        const Outcome fully = run(B, fault, service, inEaa, nth, injected, [&] {
             return hx3::assignFully(S->s, bytes, S->cei, hx3::characterBound(S), check, B, 1);
         });
-        const Outcome across = run(A, fault, service, inEaa, nth, [&] { return HX3StrTranscode(S, c.targetCei, A); });
+        const Outcome across = run(A, fault, service, inEaa, nth, injected, [&] { return HX3StrTranscode(S, c.targetCei, A); });
         EXPECT_EQ(across, fully);
     }
 };
@@ -182,37 +185,15 @@ TEST_P(AssignAcross, EndsAsTheFullAssignmentUnderEveryFault) {
         SCOPED_TRACE(std::string(other ? "another task, " : "the owner task, ") + "policy " + std::to_string(policy));
         kernel.actAsOtherTask(other);
         program->globalBlock()->transcodePolicy = policy;
-        // The pair's profile is made first, so that both roads find it.
-        {
-            _HX3String* S = source(c);
-            _HX3String* warm = target(c);
-            caught(program->recovery(), [&] { HX3StrTranscode(S, c.targetCei, warm); });
-            clearLog();
-        }
         compare(c, Fault::None, "", false, 0);
         for (const char* service : kNlsServices)
             for (uint64_t nth = 1; nth <= 3; ++nth) compare(c, Fault::Service, service, false, nth);
         for (const char* service : kEaaServices)
             for (uint64_t nth = 1; nth <= 3; ++nth) compare(c, Fault::Service, service, true, nth);
         for (uint64_t nth = 1; nth <= 3; ++nth) compare(c, Fault::Allocation, "", false, nth);
-        // Substitutions and cuts answered by the transcoder.
-        for (uint32_t injected : {0x803FE808u, 0x803FE807u, 0x803FC002u}) {
-            SCOPED_TRACE(injected);
-            _HX3String* S = source(c);
-            _HX3String* A = target(c);
-            _HX3String* B = target(c);
-            const Outcome across = run(A, Fault::None, "", false, 0, [&] {
-                nls.failAt("zrnlsTranscodeByTP", 1, injected);
-                return HX3StrTranscode(S, c.targetCei, A);
-            });
-            const int64_t bytes = S->curlen < 0 ? S->curlen : hx3::readLength(S);
-            const int32_t check = (S->flags & V) && (B->flags & V) ? 0 : 1;
-            const Outcome fully = run(B, Fault::None, "", false, 0, [&] {
-                nls.failAt("zrnlsTranscodeByTP", 1, injected);
-                return hx3::assignFully(S->s, bytes, S->cei, hx3::characterBound(S), check, B, 1);
-            });
-            EXPECT_EQ(across, fully);
-        }
+        // Substitutions, cuts and a lack of memory answered by the transcoder.
+        for (uint32_t injected : {0x803FE808u, 0x803FE807u, 0x803FC002u})
+            compare(c, Fault::Service, "zrnlsTranscodeByTP", false, 1, injected);
     }
     kernel.actAsOtherTask(false);
     program->globalBlock()->transcodePolicy = 0;
