@@ -46,6 +46,23 @@ ByteReference referenceOf(const char* name) {
     return r;
 }
 
+// Where ICU's conversion of `text` stops at `capacity`, from the UTF-8
+// length after each of its bytes: the bytes whose characters fit, what they
+// take and the outcome.
+struct Cut {
+    size_t whole;
+    size_t written;
+    uint32_t outcome;
+};
+
+Cut cutAt(const ByteReference& ref, std::string_view text, const std::vector<size_t>& ends, size_t capacity) {
+    size_t whole = 0;
+    while (whole < ends.size() && ends[whole] <= capacity) ++whole;
+    bool substituted = false;
+    for (size_t i = 0; i < whole; ++i) substituted = substituted || ref.substituted[static_cast<uint8_t>(text[i])];
+    return {whole, whole ? ends[whole - 1] : 0, (whole < text.size() ? kCut : 0) | (substituted ? kSub : 0)};
+}
+
 struct PathCase {
     ByteBlockPath path;
     const char* name;
@@ -101,12 +118,7 @@ protected:
         capacities.push_back(expected.size());
         capacities.push_back(4 * text.size() + 200);
         for (size_t capacity : capacities) {
-            size_t whole = 0;  // source bytes whose characters fit
-            while (whole < ends.size() && ends[whole] <= capacity) ++whole;
-            const size_t written = whole ? ends[whole - 1] : 0;
-            bool substituted = false;
-            for (size_t i = 0; i < whole; ++i) substituted = substituted || ref.substituted[static_cast<uint8_t>(text[i])];
-            const uint32_t outcome = (whole < text.size() ? kCut : 0) | (substituted ? kSub : 0);
+            const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
             Result r = transcode(profile, text, static_cast<int64_t>(capacity));
             ASSERT_EQ(r.status, 0u) << "capacity " << capacity;
             ASSERT_EQ(r.outcome, outcome) << "capacity " << capacity;
@@ -374,12 +386,7 @@ TEST_P(NlsByteTablePathsTest, RandomTextBetweenUnreadablePages) {
                 ASSERT_EQ(nls->vt->byteEstimate(nls, e->cei, in, static_cast<int64_t>(n), 20, &needed), 0u);
                 ASSERT_EQ(needed, static_cast<int64_t>(exact)) << "length " << n;
                 uint8_t* out = destinationPages.at(capacity, destinationAtEnd);
-                size_t whole = 0;
-                while (whole < ends.size() && ends[whole] <= capacity) ++whole;
-                const size_t written = whole ? ends[whole - 1] : 0;
-                bool substituted = false;
-                for (size_t i = 0; i < whole; ++i) substituted = substituted || ref.substituted[static_cast<uint8_t>(text[i])];
-                const uint32_t outcome = (whole < n ? kCut : 0) | (substituted ? kSub : 0);
+                const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
                 for (int streamed = 0; streamed < 2; ++streamed) {
                     int64_t got = -1;
                     uint64_t state[2] = {0, ~0ull};
@@ -399,6 +406,82 @@ TEST_P(NlsByteTablePathsTest, RandomTextBetweenUnreadablePages) {
                         ASSERT_EQ(state[1], whole) << "length " << n << " capacity " << capacity;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Text in runs long enough for groups of four blocks: ASCII, Latin, bytes
+// for the table, or any byte.
+std::string randomLongRuns(std::mt19937& random, size_t n) {
+    std::string text;
+    while (text.size() < n) {
+        const unsigned kind = random() % 5;
+        size_t run = 1 + random() % (kind == 2 ? 4 : 700);
+        for (; run > 0 && text.size() < n; --run) {
+            const unsigned b = kind == 0 ? random() % 0x80
+                               : kind == 1 ? 0xA0 + random() % 0x60
+                               : kind == 2 ? 0x80 + random() % 0x20
+                               : kind == 3 ? (random() % 2 ? random() % 0x80 : 0xA0 + random() % 0x60)
+                                           : random() % 0x100;
+            text += static_cast<char>(b);
+        }
+    }
+    return text;
+}
+
+TEST_P(NlsByteTablePathsTest, RandomTextsAtRandomCapacitiesAgainstIcu) {
+    // Many random texts, to a destination that ends at an unreadable page,
+    // from a source that ends at one, at capacities around the exact length
+    // and anywhere in it; then onto itself shifted either way.
+    std::mt19937 random(20261219);
+    const zrhost::Encoding& utf8 = *zrhost::findEncoding(20);
+    GuardedPages sourcePages(12000);
+    GuardedPages destinationPages(4 * 12000 + 64);
+    for (const auto& [e, ref] : encodingsWithReferences()) {
+        SCOPED_TRACE(e->converter);
+        for (int round = 0; round < 400; ++round) {
+            const size_t n = round % 50 == 49 ? 4000 + random() % 8000 : random() % 1001;
+            const std::string text = round % 2 ? randomLongRuns(random, n) : randomText(random, n);
+            std::vector<size_t> ends;
+            std::string expected;
+            for (char c : text) {
+                expected += ref.utf8[static_cast<uint8_t>(c)];
+                ends.push_back(expected.size());
+            }
+            const size_t exact = expected.size();
+            std::vector<size_t> capacities;
+            for (size_t k = 0; k <= 3 && k <= exact; ++k) capacities.push_back(exact - k);
+            capacities.push_back(exact + 1);
+            for (int k = 0; k < 12; ++k) capacities.push_back(random() % (exact + 2));
+            uint8_t* in = sourcePages.at(n, true);
+            if (n) std::memcpy(in, text.data(), n);
+            for (size_t capacity : capacities) {
+                const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
+                uint8_t* out = destinationPages.at(capacity, random() % 4 != 0);
+                const zrhost::Conversion done = zrhost::convert(*e, utf8, in, n, out, capacity, false);
+                ASSERT_EQ(done.outcome, outcome) << "length " << n << " capacity " << capacity;
+                ASSERT_EQ(done.consumed, whole) << "length " << n << " capacity " << capacity;
+                ASSERT_EQ(done.written, written) << "length " << n << " capacity " << capacity;
+                ASSERT_TRUE(std::string_view(reinterpret_cast<char*>(out), written) ==
+                            std::string_view(expected).substr(0, written))
+                    << "length " << n << " capacity " << capacity;
+            }
+            if (round % 8 != 0) continue;
+            for (int shift = -200; shift <= 200; shift += 1 + random() % 7) {
+                const size_t margin = 256;
+                std::vector<uint8_t> buffer(margin + exact + n + 2 * margin, 0);
+                if (n) std::memcpy(buffer.data() + margin, text.data(), n);
+                uint8_t* out = buffer.data() + margin + shift;
+                const size_t capacity = random() % 2 ? exact : static_cast<size_t>(random() % (exact + 2));
+                const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
+                const zrhost::Conversion done = zrhost::convert(*e, utf8, buffer.data() + margin, n, out, capacity, false);
+                ASSERT_EQ(done.outcome, outcome) << "length " << n << " shift " << shift << " capacity " << capacity;
+                ASSERT_EQ(done.consumed, whole) << "length " << n << " shift " << shift << " capacity " << capacity;
+                ASSERT_EQ(done.written, written) << "length " << n << " shift " << shift << " capacity " << capacity;
+                ASSERT_TRUE(std::string_view(reinterpret_cast<char*>(out), written) ==
+                            std::string_view(expected).substr(0, written))
+                    << "length " << n << " shift " << shift << " capacity " << capacity;
             }
         }
     }
