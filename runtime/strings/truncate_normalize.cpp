@@ -62,10 +62,9 @@ extern "C" uint32_t HX3StrNormalizeLength(_HX3String* str) {
     using namespace hx3;
     str->flags &= ~HX3STR_CACHED_FACTS;
     if (str->curlen >= str->maxlen || str->curlen == kWholeLength) str->curlen = str->maxlen;
-    if (str->curlen < 0) {
-        resetToMissing(str);
-        return 0;
-    }
+    // A value that cannot be made missing (a fixed one whose buffer cannot
+    // be had for its blanks) is no value: that is the answer, not success.
+    if (str->curlen < 0) return resetToMissing(str);
     clampToReadable(str);
     const int64_t limit = maxChars(str);
     if (str->curlen > limit) {

@@ -145,6 +145,25 @@ TEST_F(TruncateTest, AFailureResetsTheValueToMissing) {
     EXPECT_EQ(codes(), (std::vector<uint32_t>{0x817FF410, 0x803FE809}));
 }
 
+TEST_F(TruncateTest, AValueThatCannotBeMadeMissingIsNoSuccess) {
+    // A fixed value with no length, whose record no longer owns a buffer
+    // for its blanks, and no block to be had for one: normalising cannot
+    // make it missing, and says so (on a task that does not own the
+    // context, where running out of memory comes back as a status).
+    kernel.actAsOtherTask(true);
+    for (int32_t cei : {kUtf8, kLatin1, kEucJp}) {
+        SCOPED_TRACE(cei);
+        _HX3String* s = holding(cei, 12, 0, "ab");
+        s->curlen = -2;
+        s->alloclen = 0;
+        kernel.failAllocation(1);
+        EXPECT_NE(s->ops->normalizeLength(s), 0u);
+        kernel.failAllocation(0);
+        EXPECT_EQ(s->curlen, -1);
+        s->alloclen = 12;
+    }
+}
+
 TEST_F(TruncateTest, CuttingATextCountsCharactersNotBytes) {
     struct Case {
         int32_t cei;
