@@ -42,6 +42,11 @@ inline double nanosecondsOf(benchmark::TimeUnit unit) {
     }
 }
 
+// The head of the summary's columns.
+inline void printColumns() {
+    std::printf("%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
+}
+
 // One summary line: the value next to its bound, and whether it is met.
 inline void printComparison(const Comparison& c, double measured, double baseline, double value) {
     std::printf("%-52s %12.1f %12.1f %8.2f%s %7.2f%s %s\n", c.label.c_str(), measured, baseline, value,
@@ -63,7 +68,8 @@ public:
     }
 
     void summarise(const std::vector<Comparison>& comparisons) const {
-        std::printf("\n%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
+        std::printf("\n");
+        printColumns();
         for (const Comparison& c : comparisons) {
             if (failed_.count(c.measured) || failed_.count(c.baseline)) {
                 std::printf("%-52s %12s\n", c.label.c_str(), "failed");
@@ -123,7 +129,7 @@ inline void runInRounds(const std::vector<Comparison>& comparisons, int rounds) 
     std::printf("%d rounds a comparison; ns: the median of each side's runs; value: the median of the rounds' "
                 "ratios (or differences)\n",
                 rounds);
-    std::printf("%-52s %12s %12s %9s %8s\n", "comparison", "measured ns", "baseline ns", "value", "bound");
+    printColumns();
     for (const Comparison& c : comparisons) {
         std::vector<double> measured, baseline, values;
         bool failed = false;

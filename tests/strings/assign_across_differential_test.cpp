@@ -16,7 +16,6 @@
 namespace strtest {
 namespace {
 
-constexpr int32_t kWin1252 = 30;
 constexpr uint32_t V = HX3STR_VARYING;
 constexpr uint32_t F = 0;  // fixed length
 constexpr uint32_t AV = HX3STR_VARYING | HX3STR_ADAPTIVE;
@@ -42,7 +41,7 @@ const AcrossCase kCases[] = {
     {"latin1 into small utf8", kLatin1, V, 32, u"\u00e4bcdefgh", false, kUtf8, 6, V, nullptr},
     {"latin1 into fixed utf8", kLatin1, V, 32, u"\u00e4b", false, kUtf8, 12, F, nullptr},
     {"latin1 fixed into utf8 over a value", kLatin1, F, 6, u"ab", false, kUtf8, 32, V, "old value"},
-    {"windows-1252 into utf8", kWin1252, V, 64, u"caf\u00e9 \u20ac", false, kUtf8, 64, V, nullptr},
+    {"windows-1252 into utf8", kWindows1252, V, 64, u"caf\u00e9 \u20ac", false, kUtf8, 64, V, nullptr},
     {"ebcdic into utf8", kEbcdic, V, 16, u"abc\u00e4", false, kUtf8, 16, V, "x"},
     {"ebcdic into latin1", kEbcdic, V, 16, u"abc\u00e4", false, kLatin1, 16, V, nullptr},
     {"ebcdic into fixed latin1, cut", kEbcdic, V, 16, u"abcdefghij", false, kLatin1, 4, F, nullptr},
@@ -58,7 +57,7 @@ const AcrossCase kCases[] = {
     {"utf16 into fixed latin1", kUtf16, V, 32, u"a\u00e4", false, kLatin1, 6, F, "zz"},
     {"utf16 into ebcdic", kUtf16, V, 32, u"ab\u00e4", false, kEbcdic, 16, V, nullptr},
     {"latin1 into ebcdic", kLatin1, V, 32, u"ab\u00e4", false, kEbcdic, 16, V, nullptr},
-    {"latin1 into windows-1252", kLatin1, V, 32, u"ab\u00e4", false, kWin1252, 16, V, nullptr},
+    {"latin1 into windows-1252", kLatin1, V, 32, u"ab\u00e4", false, kWindows1252, 16, V, nullptr},
     {"empty latin1 into utf8", kLatin1, V, 32, u"", false, kUtf8, 16, V, "old"},
     {"empty latin1 into fixed utf8", kLatin1, V, 32, u"", false, kUtf8, 16, F, "old"},
     {"null latin1 into utf8", kLatin1, V, 32, u"abc", true, kUtf8, 16, V, "old"},

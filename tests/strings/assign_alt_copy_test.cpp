@@ -8,7 +8,6 @@
 namespace strtest {
 namespace {
 
-constexpr int32_t kWindows1252 = 30;
 constexpr uint32_t kCountAndCopy = HX3STR_CHARCNT | HX3STR_ALTVALID;
 
 using AltCopy = StringTest;

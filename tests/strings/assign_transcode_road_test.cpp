@@ -15,7 +15,6 @@
 namespace strtest {
 namespace {
 
-constexpr int32_t kWin1252 = 30;
 constexpr uint32_t V = HX3STR_VARYING;
 constexpr uint32_t C = 0;  // fixed length
 constexpr uint32_t AV = HX3STR_VARYING | HX3STR_ADAPTIVE;
@@ -38,7 +37,7 @@ void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.what; }
 const char16_t* const kAccented = u"caf\u00e9 na\u00efve Z\u00fcrich d\u00e9j\u00e0 vu \u00fcber caf\u00e9 na\u00efve Z\u00fcrich d\u00e9j\u00e0 v";
 
 const RoadCase kCases[] = {
-    {"windows-1252 into roomy utf8", kWin1252, V, kAccented, 0, kUtf8, 1024, V},
+    {"windows-1252 into roomy utf8", kWindows1252, V, kAccented, 0, kUtf8, 1024, V},
     {"latin1 into utf8 as long as the quick bound", kLatin1, V, u"\u00e4b", 0, kUtf8, 8, V},
     {"latin1 into utf8 one past the quick bound", kLatin1, V, u"\u00e4bc", 0, kUtf8, 8, V},
     {"latin1 into utf8 past its declared characters", kLatin1, V, u"\u00e4bcdefghij", 0, kUtf8, 8, V},
@@ -158,7 +157,7 @@ TEST_F(AssignTranscodeTurns, CallsBesideTheShortRoadKeepTheirRules) {
 // of the bytes leaves it.
 TEST_F(AssignTranscodeTurns, AFailingProfileSearchLeavesTheTargetMissing) {
     constexpr uint32_t kInjected = 0x803FE806;
-    _HX3String* from = holding(kWin1252, 16, V, "caf\xe9");
+    _HX3String* from = holding(kWindows1252, 16, V, "caf\xe9");
     _HX3String* target = holding(kUtf8, 32, V, "old");
     _HX3String* twin = holding(kUtf8, 32, V, "old");
     eaa.failAt("zreaaFind", 1, kInjected);
@@ -166,7 +165,7 @@ TEST_F(AssignTranscodeTurns, AFailingProfileSearchLeavesTheTargetMissing) {
     const std::vector<uint32_t> logged = codes();
     clearLog();
     eaa.failAt("zreaaFind", 1, kInjected);
-    EXPECT_EQ(HX3StrAssignBytesEx(from->s, from->curlen, kWin1252, 4, 0, twin, 1), kInjected);
+    EXPECT_EQ(HX3StrAssignBytesEx(from->s, from->curlen, kWindows1252, 4, 0, twin, 1), kInjected);
     EXPECT_EQ(logged, codes());
     EXPECT_FALSE(logged.empty());
     EXPECT_EQ(value(target), "<null>");

@@ -19,7 +19,6 @@ inline constexpr uint32_t kChar = 0;  // fixed non-ANSI: stands for a blank-fill
 inline constexpr uint32_t kAnsiChar = HX3STR_ANSI;
 inline constexpr int32_t kAscii = 28;
 inline constexpr int32_t kShiftJis = 120;
-inline constexpr int32_t kWindows1252 = 30;
 
 class CompareEditTest : public StringTest {
 protected:

@@ -29,6 +29,7 @@ inline constexpr int32_t kUtf8 = 20;
 inline constexpr int32_t kUtf16 = 25;
 inline constexpr int32_t kUtf32 = 27;
 inline constexpr int32_t kLatin1 = 29;
+inline constexpr int32_t kWindows1252 = 30;
 inline constexpr int32_t kEbcdic = 77;
 inline constexpr int32_t kEucJp = 121;  // one to three bytes a character
 
