@@ -6,7 +6,10 @@
 #include <unicode/ucnv.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "bench_ratios.h"
 #include "icu_bench_support.h"
@@ -39,35 +42,50 @@ const char* converterOf(int32_t cei) {
     }
 }
 
-// range(2): the target's encoding.
-void BM_Assign(benchmark::State& state) {
-    std::string text = textOfSize(static_cast<size_t>(state.range(0)), state.range(1));
-    auto cei = static_cast<int32_t>(state.range(2));
-    zrhost::Session session;
-    _HX3String* target = session.newString(cei, 0x7FFFFFFF);
-    session.assign(target, text, 20);  // the profile and the buffer exist from here on
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(session.assign(target, text, 20));
-        benchmark::ClobberMemory();
+// The text and the target of one case, kept from its first run to the end of
+// the program and shared by the assignment and its memcpy: both sides copy
+// the same bytes into the same buffer. Where the heap and the pool put the
+// two within cache lines and pages moves the copy's own cost by more than
+// the assignment adds to it, so two lookalike buffers would not do.
+struct Case {
+    Case(size_t bytes, int64_t kind, int32_t cei) : text(textOfSize(bytes, kind)) {
+        target = session.newString(cei, 0x7FFFFFFF);
+        session.assign(target, text, 20);  // the profile and the buffer exist from here on
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    session.freeString(target);
+    ~Case() { session.freeString(target); }
+    zrhost::Session session;
+    std::string text;
+    _HX3String* target = nullptr;
+};
+
+std::map<std::tuple<int64_t, int64_t, int64_t>, std::unique_ptr<Case>> cases;
+
+// range(0): bytes; range(1): the kind of text; range(2): the target's encoding.
+Case& caseOf(const benchmark::State& state) {
+    std::unique_ptr<Case>& made = cases[{state.range(0), state.range(1), state.range(2)}];
+    if (!made)
+        made = std::make_unique<Case>(static_cast<size_t>(state.range(0)), state.range(1),
+                                      static_cast<int32_t>(state.range(2)));
+    return *made;
 }
 
-// The same bytes copied into the same buffer as the assignment writes: where
-// the pool puts a string's buffer within a cache line moves the copy's own
-// cost, and the comparison is of what the assignment adds to the copy.
-void BM_Memcpy(benchmark::State& state) {
-    std::string text = textOfSize(static_cast<size_t>(state.range(0)), state.range(1));
-    zrhost::Session session;
-    _HX3String* target = session.newString(static_cast<int32_t>(state.range(2)), 0x7FFFFFFF);
-    session.assign(target, text, 20);  // the buffer the assignments write
+void BM_Assign(benchmark::State& state) {
+    Case& c = caseOf(state);
     for (auto _ : state) {
-        std::memcpy(target->s, text.data(), text.size());
+        benchmark::DoNotOptimize(c.session.assign(c.target, c.text, 20));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    session.freeString(target);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.text.size()));
+}
+
+// The copy alone, of the same bytes into the same buffer as the assignment.
+void BM_Memcpy(benchmark::State& state) {
+    Case& c = caseOf(state);
+    for (auto _ : state) {
+        std::memcpy(c.target->s, c.text.data(), c.text.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.text.size()));
 }
 
 void BM_IcuConvert(benchmark::State& state) {
@@ -105,5 +123,7 @@ int main(int argc, char** argv) {
             comparisons.push_back({std::string("UTF-8 into ") + p.name + " " + size + " B / ICU", "BM_Assign/" + tail,
                                    "BM_IcuConvert/" + tail, 1.5});
         }
-    return zrbench::runWithComparisons(argc, argv, comparisons);
+    int status = zrbench::runWithComparisons(argc, argv, comparisons);
+    cases.clear();  // while the host the sessions stand on is still whole
+    return status;
 }
