@@ -47,15 +47,23 @@ public:
         code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
                               &offset, nullptr);
         pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+        owned_ = true;
         data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
     }
+    // Matches with code compiled elsewhere, which must outlive this object.
+    explicit DirectPcre2(const pcre2_code* borrowed)
+        : code_(const_cast<pcre2_code*>(borrowed)), data_(pcre2_match_data_create_from_pattern(borrowed, nullptr)) {}
+    DirectPcre2(const DirectPcre2&) = delete;
+    DirectPcre2& operator=(const DirectPcre2&) = delete;
     ~DirectPcre2() {
         pcre2_match_data_free(data_);
-        pcre2_code_free(code_);
+        if (owned_) pcre2_code_free(code_);
     }
     int match(const std::string& subject, size_t start = 0) {
-        return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0, data_,
-                           nullptr);
+        return match(reinterpret_cast<const uint8_t*>(subject.data()), subject.size(), start);
+    }
+    int match(const uint8_t* subject, size_t bytes, size_t start = 0) {
+        return pcre2_match(code_, subject, bytes, start, 0, data_, nullptr);
     }
     const PCRE2_SIZE* offsets() const { return pcre2_get_ovector_pointer(data_); }
     // A global substitution that finds every match itself, of `subject`
@@ -71,6 +79,7 @@ public:
 
 private:
     pcre2_code* code_ = nullptr;
+    bool owned_ = false;
     pcre2_match_data* data_ = nullptr;
 };
 

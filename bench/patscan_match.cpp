@@ -3,8 +3,13 @@
 // offset) over every match of a long subject, which must grow linearly.
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "bench_ratios.h"
 #include "package_bench_support.h"
+#include "regex/regex_object.h"
 #include "session/package_client.h"
 #include "session/session.h"
 
@@ -16,8 +21,6 @@ using zrhost::Session;
 using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Match = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 using MatchAt = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int64_t, const zrhxIndicator*);
-
-constexpr char kPattern[] = "needle\\d+";
 
 struct Fixture {
     Fixture(int32_t expressionCei, const std::string& expressionText)
@@ -45,29 +48,63 @@ struct Fixture {
 // accented letters; the direct side searches the same text in UTF-8.
 bool accentedFor(int32_t cei) { return cei == 30; }
 
+// The subject of one case, kept from its first run to the end of the
+// program and shared by the handler and the direct side. The direct side
+// matches with the very machine code that the handler's engine compiled, in
+// the very bytes the handler's engine searches: the subject, or for
+// windows-1252 the scratch string that holds it in UTF-8 after a match.
+// Where PCRE2's JIT puts the code of a compile moves its speed by up to half
+// (the same pattern compiled again in one process runs in 3.4 us or in 5.2 us
+// at 64 KiB), and where the text lies moves it too; two compiles and two
+// copies of their own would compare those lotteries.
+struct MatchCase {
+    MatchCase(size_t bytes, int32_t cei) : fixture(cei == 29 ? 29 : 20, "/needle\\d+/") {
+        subject = fixture.session.newString(cei, 0x7FFFFFFF);
+        fixture.session.assign(subject, zrbench::subjectOfSize(bytes, accentedFor(cei)), cei);
+        // One match first: the object the engine uses for such a subject is
+        // compiled, and the scratch holds the text in UTF-8.
+        uint8_t status = 0;
+        fixture.match(fixture.instance, &status, subject);
+        const _HX3String* searched = cei == 30 ? fixture.instance->ops->scratch(fixture.instance) : subject;
+        directText = searched->s;
+        directBytes = static_cast<size_t>(searched->curlen);
+        direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(fixture.instance->current)->code);
+    }
+    ~MatchCase() {
+        direct.reset();
+        fixture.session.freeString(subject);
+    }
+    int directMatch() { return direct->match(directText, directBytes); }
+
+    Fixture fixture;
+    _HX3String* subject = nullptr;
+    const uint8_t* directText = nullptr;
+    size_t directBytes = 0;
+    std::unique_ptr<zrbench::DirectPcre2> direct;
+};
+
+std::map<std::pair<int64_t, int64_t>, std::unique_ptr<MatchCase>> cases;
+
 // range(0): subject bytes; range(1): the subject's encoding.
+MatchCase& caseOf(const benchmark::State& state) {
+    std::unique_ptr<MatchCase>& made = cases[{state.range(0), state.range(1)}];
+    if (!made) made = std::make_unique<MatchCase>(static_cast<size_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    return *made;
+}
+
 void BM_HandlerMatch(benchmark::State& state) {
-    auto bytes = static_cast<size_t>(state.range(0));
-    auto cei = static_cast<int32_t>(state.range(1));
-    Fixture f(cei == 29 ? 29 : 20, "/needle\\d+/");
-    _HX3String* subject = f.session.newString(cei, 0x7FFFFFFF);
-    f.session.assign(subject, zrbench::subjectOfSize(bytes, accentedFor(cei)), cei);
+    MatchCase& c = caseOf(state);
     uint8_t status = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(f.match(f.instance, &status, subject));
+    for (auto _ : state) benchmark::DoNotOptimize(c.fixture.match(c.fixture.instance, &status, c.subject));
     if (status != 4) state.SkipWithError("match failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    f.session.freeString(subject);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
 void BM_DirectPcre2Match(benchmark::State& state) {
-    auto bytes = static_cast<size_t>(state.range(0));
-    auto cei = static_cast<int32_t>(state.range(1));
-    zrbench::DirectPcre2 re(kPattern, cei == 29 ? PCRE2_UCP : PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF);
-    std::string subject = zrbench::subjectOfSize(bytes, accentedFor(cei));
-    if (cei != 29) subject = zrbench::latin1ToUtf8(subject);
-    for (auto _ : state) benchmark::DoNotOptimize(re.match(subject));
-    if (re.match(subject) <= 0) state.SkipWithError("match failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    MatchCase& c = caseOf(state);
+    for (auto _ : state) benchmark::DoNotOptimize(c.directMatch());
+    if (c.directMatch() <= 0) state.SkipWithError("match failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
 #define SIZES_AND_ENCODINGS ArgsProduct({{64, 64 << 10}, {20, 29, 30}})
@@ -117,5 +154,7 @@ int main(int argc, char** argv) {
     }
     comparisons.push_back({"every match, 400k chars / 100k chars", "BM_HandlerMatchEvery/400000",
                            "BM_HandlerMatchEvery/100000", 5.0});
-    return zrbench::runWithComparisons(argc, argv, comparisons);
+    int status = zrbench::runWithComparisons(argc, argv, comparisons);
+    cases.clear();  // while the host the sessions stand on is still whole
+    return status;
 }
