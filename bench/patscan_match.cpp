@@ -22,9 +22,16 @@ using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Match = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 using MatchAt = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int64_t, const zrhxIndicator*);
 
+// The one session every fixture stands on, made by main. The find package
+// keeps the kernel table of the session that last started it and ends each
+// of its extensions through that table: fixtures of sessions of their own,
+// alive side by side and ended in another order than they began, would end
+// through a session already gone.
+Session* host = nullptr;
+
 struct Fixture {
     Fixture(int32_t expressionCei, const std::string& expressionText)
-        : client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
+        : session(*host), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
         instance = client.createInstance();
         auto construct = client.method<Construct>(u"patscan", {ZRRK_HX3STRING});
         match = client.method<Match>(u"match", {ZRRK_HX3STRING});
@@ -36,7 +43,7 @@ struct Fixture {
     }
     ~Fixture() { client.destroyInstance(instance); }
 
-    Session session;
+    Session& session;
     PackageClient client;
     PatscanInstance* instance = nullptr;
     Match match = nullptr;
@@ -140,6 +147,8 @@ BENCHMARK(BM_HandlerMatchEvery)->Arg(100000)->Arg(400000)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
+    Session session;
+    host = &session;
     std::vector<zrbench::Comparison> comparisons;
     const char* names[] = {"UTF-8", "ISO-8859-1", "windows-1252"};
     const int ceis[] = {20, 29, 30};
@@ -155,6 +164,6 @@ int main(int argc, char** argv) {
     comparisons.push_back({"every match, 400k chars / 100k chars", "BM_HandlerMatchEvery/400000",
                            "BM_HandlerMatchEvery/100000", 5.0});
     int status = zrbench::runWithComparisons(argc, argv, comparisons);
-    cases.clear();  // while the host the sessions stand on is still whole
+    cases.clear();  // while the session they stand on is still whole
     return status;
 }
