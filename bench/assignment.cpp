@@ -42,18 +42,23 @@ const char* converterOf(int32_t cei) {
     }
 }
 
+// The one session every case stands on, made by main. The runtime keeps the
+// kernel table of the session that last started it, so cases on sessions of
+// their own, alive side by side, would work through another case's host.
+zrhost::Session* host = nullptr;
+
 // The text and the target of one case, kept from its first run to the end of
-// the program and shared by the assignment and its memcpy: both sides copy
-// the same bytes into the same buffer. Where the heap and the pool put the
-// two within cache lines and pages moves the copy's own cost by more than
-// the assignment adds to it, so two lookalike buffers would not do.
+// the program. The same-encoding assignment and its memcpy share theirs: both
+// sides copy the same bytes into the same buffer. Where the heap and the pool
+// put the two within cache lines and pages moves the copy's own cost by more
+// than the assignment adds to it, so two lookalike buffers would not do.
 struct Case {
-    Case(size_t bytes, int64_t kind, int32_t cei) : text(textOfSize(bytes, kind)) {
+    Case(size_t bytes, int64_t kind, int32_t cei) : session(*host), text(textOfSize(bytes, kind)) {
         target = session.newString(cei, 0x7FFFFFFF);
         session.assign(target, text, 20);  // the profile and the buffer exist from here on
     }
     ~Case() { session.freeString(target); }
-    zrhost::Session session;
+    zrhost::Session& session;
     std::string text;
     _HX3String* target = nullptr;
 };
@@ -105,6 +110,8 @@ BENCHMARK(BM_IcuConvert)->ArgsProduct({{64, 1024, 64 << 10}, {2}, {120}});
 }  // namespace
 
 int main(int argc, char** argv) {
+    zrhost::Session session;
+    host = &session;
     std::vector<zrbench::Comparison> comparisons;
     for (const char* size : {"64", "1024", "65536"}) {
         std::string s = size;
@@ -124,6 +131,6 @@ int main(int argc, char** argv) {
                                    "BM_IcuConvert/" + tail, 1.5});
         }
     int status = zrbench::runWithComparisons(argc, argv, comparisons);
-    cases.clear();  // while the host the sessions stand on is still whole
+    cases.clear();  // while the session they stand on is still whole
     return status;
 }

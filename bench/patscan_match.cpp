@@ -75,13 +75,15 @@ struct MatchCase {
         const _HX3String* searched = cei == 30 ? fixture.instance->ops->scratch(fixture.instance) : subject;
         directText = searched->s;
         directBytes = static_cast<size_t>(searched->curlen);
-        direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(fixture.instance->current)->code);
+        // No object in use means the handler could not match: both sides fail.
+        if (fixture.instance->current)
+            direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(fixture.instance->current)->code);
     }
     ~MatchCase() {
         direct.reset();
         fixture.session.freeString(subject);
     }
-    int directMatch() { return direct->match(directText, directBytes); }
+    int directMatch() { return direct ? direct->match(directText, directBytes) : -1; }
 
     Fixture fixture;
     _HX3String* subject = nullptr;
