@@ -2,13 +2,18 @@
 // at the end, and a direct PCRE2 baseline with JIT and reused match data.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace zrbench {
 
@@ -81,6 +86,23 @@ private:
     pcre2_code* code_ = nullptr;
     bool owned_ = false;
     pcre2_match_data* data_ = nullptr;
+};
+
+// The cases of a package benchmark, one for each subject size and encoding
+// (its first two arguments), made on first use and kept until clear(), so
+// that the handler and the direct side share one.
+template <class Case>
+class CasesBySizeAndEncoding {
+public:
+    Case& of(const benchmark::State& state) {
+        std::unique_ptr<Case>& made = cases_[{state.range(0), state.range(1)}];
+        if (!made) made = std::make_unique<Case>(static_cast<size_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+        return *made;
+    }
+    void clear() { cases_.clear(); }
+
+private:
+    std::map<std::pair<int64_t, int64_t>, std::unique_ptr<Case>> cases_;
 };
 
 }  // namespace zrbench

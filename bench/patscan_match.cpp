@@ -3,9 +3,7 @@
 // offset) over every match of a long subject, which must grow linearly.
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
-#include <utility>
 
 #include "bench_ratios.h"
 #include "package_bench_support.h"
@@ -92,17 +90,10 @@ struct MatchCase {
     std::unique_ptr<zrbench::DirectPcre2> direct;
 };
 
-std::map<std::pair<int64_t, int64_t>, std::unique_ptr<MatchCase>> cases;
-
-// range(0): subject bytes; range(1): the subject's encoding.
-MatchCase& caseOf(const benchmark::State& state) {
-    std::unique_ptr<MatchCase>& made = cases[{state.range(0), state.range(1)}];
-    if (!made) made = std::make_unique<MatchCase>(static_cast<size_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-    return *made;
-}
+zrbench::CasesBySizeAndEncoding<MatchCase> cases;
 
 void BM_HandlerMatch(benchmark::State& state) {
-    MatchCase& c = caseOf(state);
+    MatchCase& c = cases.of(state);
     uint8_t status = 0;
     for (auto _ : state) benchmark::DoNotOptimize(c.fixture.match(c.fixture.instance, &status, c.subject));
     if (status != 4) state.SkipWithError("match failed");
@@ -110,7 +101,7 @@ void BM_HandlerMatch(benchmark::State& state) {
 }
 
 void BM_DirectPcre2Match(benchmark::State& state) {
-    MatchCase& c = caseOf(state);
+    MatchCase& c = cases.of(state);
     for (auto _ : state) benchmark::DoNotOptimize(c.directMatch());
     if (c.directMatch() <= 0) state.SkipWithError("match failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));

@@ -5,8 +5,11 @@
 // match itself.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench_ratios.h"
 #include "package_bench_support.h"
+#include "regex/regex_object.h"
 #include "session/package_client.h"
 #include "session/session.h"
 
@@ -20,62 +23,101 @@ using Apply = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 
 constexpr char kExpression[] = "s/needle(\\d+)/pin$1/g";
 
-void BM_HandlerApply(benchmark::State& state) {
-    auto bytes = static_cast<size_t>(state.range(0));
-    auto cei = static_cast<int32_t>(state.range(1));
-    Session session;
-    PackageClient client(session.kernel(), session.hx2(), session.instances(), ZR_PATSUBS_PATH, "patsubs");
-    PatscanInstance* instance = client.createInstance();
-    auto construct = client.method<Construct>(u"patsubs", {ZRRK_HX3STRING});
-    auto apply = client.method<Apply>(u"apply", {ZRRK_HX3STRING});
-    _HX3String* expression = session.newString(20, 0x7FFFFFFF);
-    session.assign(expression, kExpression, 20);
-    construct(instance, expression);
-    session.freeString(expression);
+// The one session every case stands on, made by main: the replace package
+// keeps the kernel table of the session that last started it and ends its
+// extensions through that table.
+Session* host = nullptr;
 
-    std::string text = zrbench::subjectOfSize(bytes);
-    _HX3String* subject = session.newString(cei, 0x7FFFFFFF);
+// One case, kept from its first run to the end of the program and shared by
+// the handler and the direct side. The direct side substitutes with the very
+// machine code that the handler's engine compiled: where PCRE2's JIT puts the
+// code of a compile moves its speed by up to half, and two compiles of their
+// own would compare that lottery. Each side restores its subject from its own
+// copy of the text.
+struct ApplyCase {
+    ApplyCase(size_t bytes, int32_t cei)
+        : session(*host), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSUBS_PATH, "patsubs"),
+          cei(cei), text(zrbench::subjectOfSize(bytes)), work(bytes, '\0'), out(bytes + 64, '\0') {
+        instance = client.createInstance();
+        auto construct = client.method<Construct>(u"patsubs", {ZRRK_HX3STRING});
+        apply = client.method<Apply>(u"apply", {ZRRK_HX3STRING});
+        _HX3String* expression = session.newString(20, 0x7FFFFFFF);
+        session.assign(expression, kExpression, 20);
+        construct(instance, expression);
+        session.freeString(expression);
+        subject = session.newString(cei, 0x7FFFFFFF);
+        // One apply first, so that the object the engine uses is compiled. No
+        // object in use means the handler could not apply: both sides fail.
+        uint8_t status = 0;
+        session.assign(subject, text, cei);
+        apply(instance, &status, subject);
+        if (instance->current)
+            direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(instance->current)->code);
+    }
+    ~ApplyCase() {
+        direct.reset();
+        session.freeString(subject);
+        client.destroyInstance(instance);
+    }
+    int directSubstitute() { return direct ? direct->substitute(text, work, "pin$1", out) : -1; }
+
+    Session& session;
+    PackageClient client;
+    int32_t cei;
+    std::string text;  // the subject in UTF-8; ASCII, so the same bytes in windows-1252
+    std::string work;  // what the direct side substitutes from
+    std::string out;
+    PatscanInstance* instance = nullptr;
+    Apply apply = nullptr;
+    _HX3String* subject = nullptr;
+    std::unique_ptr<zrbench::DirectPcre2> direct;
+};
+
+zrbench::CasesBySizeAndEncoding<ApplyCase> cases;
+
+void BM_HandlerApply(benchmark::State& state) {
+    ApplyCase& c = cases.of(state);
     uint8_t status = 0;
     int32_t replaced = 0;
     for (auto _ : state) {
-        session.assign(subject, text, cei);
-        replaced = apply(instance, &status, subject);
+        c.session.assign(c.subject, c.text, c.cei);
+        replaced = c.apply(c.instance, &status, c.subject);
         benchmark::DoNotOptimize(replaced);
     }
     if (status != 4 || replaced != 1) state.SkipWithError("apply failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    session.freeString(subject);
-    client.destroyInstance(instance);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
 void BM_DirectPcre2Substitute(benchmark::State& state) {
-    auto bytes = static_cast<size_t>(state.range(0));
-    zrbench::DirectPcre2 re("needle(\\d+)", PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF);
-    std::string subject = zrbench::subjectOfSize(bytes);
-    std::string work(bytes, '\0');
-    std::string out(bytes + 64, '\0');
+    ApplyCase& c = cases.of(state);
     int replaced = 0;
     for (auto _ : state) {
-        replaced = re.substitute(subject, work, "pin$1", out);
+        replaced = c.directSubstitute();
         benchmark::DoNotOptimize(replaced);
         benchmark::ClobberMemory();
     }
     if (replaced != 1) state.SkipWithError("substitute failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
 // Encodings of the handler's subject: 20 (UTF-8), 30 (windows-1252, through
-// the scratch string). The direct side works on the same text in UTF-8.
+// the scratch string). The direct side works on the same text in UTF-8, with
+// the code of the handler's case of the same size and encoding.
 BENCHMARK(BM_HandlerApply)->ArgsProduct({{64, 64 << 10}, {20, 30}});
-BENCHMARK(BM_DirectPcre2Substitute)->Arg(64)->Arg(64 << 10);
+BENCHMARK(BM_DirectPcre2Substitute)->ArgsProduct({{64, 64 << 10}, {20, 30}});
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return zrbench::runWithComparisons(
+    Session session;
+    host = &session;
+    int status = zrbench::runWithComparisons(
         argc, argv,
-        {{"apply 64 B UTF-8 / direct", "BM_HandlerApply/64/20", "BM_DirectPcre2Substitute/64", 1.25},
-         {"apply 64 KiB UTF-8 / direct", "BM_HandlerApply/65536/20", "BM_DirectPcre2Substitute/65536", 1.25},
-         {"apply 64 B windows-1252 / direct", "BM_HandlerApply/64/30", "BM_DirectPcre2Substitute/64", 3.0},
-         {"apply 64 KiB windows-1252 / direct", "BM_HandlerApply/65536/30", "BM_DirectPcre2Substitute/65536", 2.0}});
+        {{"apply 64 B UTF-8 / direct", "BM_HandlerApply/64/20", "BM_DirectPcre2Substitute/64/20", 1.25},
+         {"apply 64 KiB UTF-8 / direct", "BM_HandlerApply/65536/20", "BM_DirectPcre2Substitute/65536/20", 1.25},
+         {"apply 64 B windows-1252 / direct", "BM_HandlerApply/64/30", "BM_DirectPcre2Substitute/64/30", 3.0},
+         {"apply 64 KiB windows-1252 / direct", "BM_HandlerApply/65536/30", "BM_DirectPcre2Substitute/65536/30",
+          2.0}});
+    cases.clear();  // while the session they stand on is still whole
+    return status;
 }
