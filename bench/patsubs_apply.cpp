@@ -32,8 +32,8 @@ Session* host = nullptr;
 // the handler and the direct side. The direct side substitutes with the very
 // machine code that the handler's engine compiled: where PCRE2's JIT puts the
 // code of a compile moves its speed by up to half, and two compiles of their
-// own would compare that lottery. Each side restores its subject from its own
-// copy of the text.
+// own would compare that lottery. Both sides restore their subject from the
+// same text.
 struct ApplyCase {
     ApplyCase(size_t bytes, int32_t cei)
         : session(*host), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSUBS_PATH, "patsubs"),
@@ -49,8 +49,7 @@ struct ApplyCase {
         // One apply first, so that the object the engine uses is compiled. No
         // object in use means the handler could not apply: both sides fail.
         uint8_t status = 0;
-        session.assign(subject, text, cei);
-        apply(instance, &status, subject);
+        handlerApply(&status);
         if (instance->current)
             direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(instance->current)->code);
     }
@@ -58,6 +57,11 @@ struct ApplyCase {
         direct.reset();
         session.freeString(subject);
         client.destroyInstance(instance);
+    }
+    // One run of each side, its subject restored first.
+    int32_t handlerApply(uint8_t* status) {
+        session.assign(subject, text, cei);
+        return apply(instance, status, subject);
     }
     int directSubstitute() { return direct ? direct->substitute(text, work, "pin$1", out) : -1; }
 
@@ -75,28 +79,25 @@ struct ApplyCase {
 
 zrbench::CasesBySizeAndEncoding<ApplyCase> cases;
 
+// Each side is judged by one more run after its loop, not by a result kept
+// from the loop: g++ with the address sanitizer loses what an assignment in
+// the loop writes to a local that DoNotOptimize is then given.
+
 void BM_HandlerApply(benchmark::State& state) {
     ApplyCase& c = cases.of(state);
     uint8_t status = 0;
-    int32_t replaced = 0;
-    for (auto _ : state) {
-        c.session.assign(c.subject, c.text, c.cei);
-        replaced = c.apply(c.instance, &status, c.subject);
-        benchmark::DoNotOptimize(replaced);
-    }
-    if (status != 4 || replaced != 1) state.SkipWithError("apply failed");
+    for (auto _ : state) benchmark::DoNotOptimize(c.handlerApply(&status));
+    if (c.handlerApply(&status) != 1 || status != 4) state.SkipWithError("apply failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
 void BM_DirectPcre2Substitute(benchmark::State& state) {
     ApplyCase& c = cases.of(state);
-    int replaced = 0;
     for (auto _ : state) {
-        replaced = c.directSubstitute();
-        benchmark::DoNotOptimize(replaced);
+        benchmark::DoNotOptimize(c.directSubstitute());
         benchmark::ClobberMemory();
     }
-    if (replaced != 1) state.SkipWithError("substitute failed");
+    if (c.directSubstitute() != 1) state.SkipWithError("substitute failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
