@@ -80,8 +80,9 @@ struct ApplyCase {
 zrbench::CasesBySizeAndEncoding<ApplyCase> cases;
 
 // Each side is judged by one more run after its loop, not by a result kept
-// from the loop: g++ with the address sanitizer loses what an assignment in
-// the loop writes to a local that DoNotOptimize is then given.
+// from the loop: in the address-sanitizer build of g++ 12, a local assigned
+// in the loop and then given to DoNotOptimize read 0 afterwards, although
+// every call had replaced the match.
 
 void BM_HandlerApply(benchmark::State& state) {
     ApplyCase& c = cases.of(state);
