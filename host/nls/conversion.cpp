@@ -660,14 +660,14 @@ namespace {
 
 // Every conversion but that of single-byte text by its table into a buffer
 // apart from it: kept out of the table's road, which then needs no frame
-// for the vectors below.
-[[gnu::noinline]] Conversion convertOtherwise(const Encoding& source, const Encoding& target, const uint8_t* bytes,
-                                              size_t n, uint8_t* destination, size_t capacity, bool stream) {
-    if (tableApplies(source, target)) {
-        if (const ByteToUtf8* table = tableOf(source)) {
-            const std::vector<uint8_t> copy(bytes, bytes + n);
-            return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
-        }
+// for the vectors below. `table` is the source's table into the target when
+// there is one; the text then shares its buffer with the output.
+[[gnu::noinline]] Conversion convertOtherwise(const Encoding& source, const Encoding& target, const ByteToUtf8* table,
+                                              const uint8_t* bytes, size_t n, uint8_t* destination, size_t capacity,
+                                              bool stream) {
+    if (table) {
+        const std::vector<uint8_t> copy(bytes, bytes + n);
+        return convertByTable(*table, asciiIsItself(source), copy.data(), n, destination, capacity);
     }
     Conversion result;
     // ASCII text between encodings that hold it as itself passes unchanged:
@@ -730,12 +730,10 @@ Conversion convert(const Encoding& source, const Encoding& target, const uint8_t
     // Single-byte text into UTF-8 goes by its table, ASCII and all. The
     // table writes ahead of what it has read, so text that shares its buffer
     // with the output is read from a copy (in convertOtherwise).
-    if (tableApplies(source, target)) {
-        const ByteToUtf8* table = tableOf(source);
-        if (table && apart(bytes, n, destination, capacity))
-            return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
-    }
-    return convertOtherwise(source, target, bytes, n, destination, capacity, stream);
+    const ByteToUtf8* table = tableApplies(source, target) ? tableOf(source) : nullptr;
+    if (table && apart(bytes, n, destination, capacity))
+        return convertByTable(*table, asciiIsItself(source), bytes, n, destination, capacity);
+    return convertOtherwise(source, target, table, bytes, n, destination, capacity, stream);
 }
 
 bool convertedLength(const Encoding& source, const Encoding& target, const uint8_t* bytes,
