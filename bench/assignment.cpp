@@ -6,13 +6,11 @@
 #include <unicode/ucnv.h>
 
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
-#include <tuple>
 
 #include "bench_ratios.h"
 #include "icu_bench_support.h"
+#include "kept_cases.h"
 #include "session/session.h"
 
 namespace {
@@ -42,19 +40,16 @@ const char* converterOf(int32_t cei) {
     }
 }
 
-// The one session every case stands on, made by main. The runtime keeps the
-// kernel table of the session that last started it, so cases on sessions of
-// their own, alive side by side, would work through another case's host.
-zrhost::Session* host = nullptr;
-
-// The text and the target of one case, kept from its first run to the end of
-// the program. The same-encoding assignment and its memcpy share theirs: both
-// sides copy the same bytes into the same buffer. Where the heap and the pool
-// put the two within cache lines and pages moves the copy's own cost by more
-// than the assignment adds to it, so two lookalike buffers would not do.
+// The text and the target of one case. The same-encoding assignment and its
+// memcpy share theirs: both sides copy the same bytes into the same buffer.
+// Where the heap and the pool put the two within cache lines and pages moves
+// the copy's own cost by more than the assignment adds to it, so two
+// lookalike buffers would not do.
 struct Case {
-    Case(size_t bytes, int64_t kind, int32_t cei) : session(*host), text(textOfSize(bytes, kind)) {
-        target = session.newString(cei, 0x7FFFFFFF);
+    // bytes: of UTF-8 text; kind: of text, as textOfSize; encoding: the target's.
+    Case(int64_t bytes, int64_t kind, int64_t encoding)
+        : session(zrbench::CaseSession::current()), text(textOfSize(static_cast<size_t>(bytes), kind)) {
+        target = session.newString(static_cast<int32_t>(encoding), 0x7FFFFFFF);
         session.assign(target, text, 20);  // the profile and the buffer exist from here on
     }
     ~Case() { session.freeString(target); }
@@ -63,19 +58,10 @@ struct Case {
     _HX3String* target = nullptr;
 };
 
-std::map<std::tuple<int64_t, int64_t, int64_t>, std::unique_ptr<Case>> cases;
-
-// range(0): bytes; range(1): the kind of text; range(2): the target's encoding.
-Case& caseOf(const benchmark::State& state) {
-    std::unique_ptr<Case>& made = cases[{state.range(0), state.range(1), state.range(2)}];
-    if (!made)
-        made = std::make_unique<Case>(static_cast<size_t>(state.range(0)), state.range(1),
-                                      static_cast<int32_t>(state.range(2)));
-    return *made;
-}
+zrbench::KeptCases<Case, 3> cases;
 
 void BM_Assign(benchmark::State& state) {
-    Case& c = caseOf(state);
+    Case& c = cases.of(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(c.session.assign(c.target, c.text, 20));
         benchmark::ClobberMemory();
@@ -85,7 +71,7 @@ void BM_Assign(benchmark::State& state) {
 
 // The copy alone, of the same bytes into the same buffer as the assignment.
 void BM_Memcpy(benchmark::State& state) {
-    Case& c = caseOf(state);
+    Case& c = cases.of(state);
     for (auto _ : state) {
         std::memcpy(c.target->s, c.text.data(), c.text.size());
         benchmark::ClobberMemory();
@@ -110,8 +96,7 @@ BENCHMARK(BM_IcuConvert)->ArgsProduct({{64, 1024, 64 << 10}, {2}, {120}});
 }  // namespace
 
 int main(int argc, char** argv) {
-    zrhost::Session session;
-    host = &session;
+    zrbench::CaseSession session;
     std::vector<zrbench::Comparison> comparisons;
     for (const char* size : {"64", "1024", "65536"}) {
         std::string s = size;

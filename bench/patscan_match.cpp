@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench_ratios.h"
+#include "kept_cases.h"
 #include "package_bench_support.h"
 #include "regex/regex_object.h"
 #include "session/package_client.h"
@@ -20,16 +21,9 @@ using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Match = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 using MatchAt = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int64_t, const zrhxIndicator*);
 
-// The one session every fixture stands on, made by main. The find package
-// keeps the kernel table of the session that last started it and ends each
-// of its extensions through that table: fixtures of sessions of their own,
-// alive side by side and ended in another order than they began, would end
-// through a session already gone.
-Session* host = nullptr;
-
 struct Fixture {
     Fixture(int32_t expressionCei, const std::string& expressionText)
-        : session(*host), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
+        : session(zrbench::CaseSession::current()), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
         instance = client.createInstance();
         auto construct = client.method<Construct>(u"patscan", {ZRRK_HX3STRING});
         match = client.method<Match>(u"match", {ZRRK_HX3STRING});
@@ -63,9 +57,11 @@ bool accentedFor(int32_t cei) { return cei == 30; }
 // at 64 KiB), and where the text lies moves it too; two compiles and two
 // copies of their own would compare those lotteries.
 struct MatchCase {
-    MatchCase(size_t bytes, int32_t cei) : fixture(cei == 29 ? 29 : 20, "/needle\\d+/") {
+    // bytes: the subject's bytes; encoding: the subject's.
+    MatchCase(int64_t bytes, int64_t encoding) : fixture(encoding == 29 ? 29 : 20, "/needle\\d+/") {
+        auto cei = static_cast<int32_t>(encoding);
         subject = fixture.session.newString(cei, 0x7FFFFFFF);
-        fixture.session.assign(subject, zrbench::subjectOfSize(bytes, accentedFor(cei)), cei);
+        fixture.session.assign(subject, zrbench::subjectOfSize(static_cast<size_t>(bytes), accentedFor(cei)), cei);
         // One match first: the object the engine uses for such a subject is
         // compiled, and the scratch holds the text in UTF-8.
         uint8_t status = 0;
@@ -77,10 +73,7 @@ struct MatchCase {
         if (fixture.instance->current)
             direct = std::make_unique<zrbench::DirectPcre2>(zrhost::regex::objectOf(fixture.instance->current)->code);
     }
-    ~MatchCase() {
-        direct.reset();
-        fixture.session.freeString(subject);
-    }
+    ~MatchCase() { fixture.session.freeString(subject); }
     int directMatch() { return direct ? direct->match(directText, directBytes) : -1; }
 
     Fixture fixture;
@@ -90,7 +83,7 @@ struct MatchCase {
     std::unique_ptr<zrbench::DirectPcre2> direct;
 };
 
-zrbench::CasesBySizeAndEncoding<MatchCase> cases;
+zrbench::KeptCases<MatchCase, 2> cases;
 
 void BM_HandlerMatch(benchmark::State& state) {
     MatchCase& c = cases.of(state);
@@ -140,8 +133,7 @@ BENCHMARK(BM_HandlerMatchEvery)->Arg(100000)->Arg(400000)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    Session session;
-    host = &session;
+    zrbench::CaseSession session;
     std::vector<zrbench::Comparison> comparisons;
     const char* names[] = {"UTF-8", "ISO-8859-1", "windows-1252"};
     const int ceis[] = {20, 29, 30};

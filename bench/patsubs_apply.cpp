@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench_ratios.h"
+#include "kept_cases.h"
 #include "package_bench_support.h"
 #include "regex/regex_object.h"
 #include "session/package_client.h"
@@ -23,11 +24,6 @@ using Apply = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 
 constexpr char kExpression[] = "s/needle(\\d+)/pin$1/g";
 
-// The one session every case stands on, made by main: the replace package
-// keeps the kernel table of the session that last started it and ends its
-// extensions through that table.
-Session* host = nullptr;
-
 // One case, kept from its first run to the end of the program and shared by
 // the handler and the direct side. The direct side substitutes with the very
 // machine code that the handler's engine compiled: where PCRE2's JIT puts the
@@ -35,9 +31,12 @@ Session* host = nullptr;
 // own would compare that lottery. Both sides restore their subject from the
 // same text.
 struct ApplyCase {
-    ApplyCase(size_t bytes, int32_t cei)
-        : session(*host), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSUBS_PATH, "patsubs"),
-          cei(cei), text(zrbench::subjectOfSize(bytes)), work(bytes, '\0'), out(bytes + 64, '\0') {
+    // bytes: the subject's bytes; encoding: the handler's subject's.
+    ApplyCase(int64_t bytes, int64_t encoding)
+        : session(zrbench::CaseSession::current()),
+          client(session.kernel(), session.hx2(), session.instances(), ZR_PATSUBS_PATH, "patsubs"),
+          cei(static_cast<int32_t>(encoding)), text(zrbench::subjectOfSize(static_cast<size_t>(bytes))),
+          work(text.size(), '\0'), out(text.size() + 64, '\0') {
         instance = client.createInstance();
         auto construct = client.method<Construct>(u"patsubs", {ZRRK_HX3STRING});
         apply = client.method<Apply>(u"apply", {ZRRK_HX3STRING});
@@ -77,7 +76,7 @@ struct ApplyCase {
     std::unique_ptr<zrbench::DirectPcre2> direct;
 };
 
-zrbench::CasesBySizeAndEncoding<ApplyCase> cases;
+zrbench::KeptCases<ApplyCase, 2> cases;
 
 // Each side is judged by one more run after its loop, not by a result kept
 // from the loop: in the address-sanitizer build of g++ 12, a local assigned
@@ -111,8 +110,7 @@ BENCHMARK(BM_DirectPcre2Substitute)->ArgsProduct({{64, 64 << 10}, {20, 30}});
 }  // namespace
 
 int main(int argc, char** argv) {
-    Session session;
-    host = &session;
+    zrbench::CaseSession session;
     int status = zrbench::runWithComparisons(
         argc, argv,
         {{"apply 64 B UTF-8 / direct", "BM_HandlerApply/64/20", "BM_DirectPcre2Substitute/64/20", 1.25},
