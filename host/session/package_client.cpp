@@ -4,7 +4,7 @@ namespace zrhost {
 
 PackageClient::PackageClient(Kernel& kernel, Hx2Service& hx2, InstanceService& instances, const std::string& path,
                              const std::string& packageName)
-    : kernel_(kernel), hx2_(hx2), instances_(instances) {
+    : instances_(instances) {
     module_ = std::make_unique<Module>(path, packageName);
     if (!module_->loaded()) {
         error_ = module_->error();

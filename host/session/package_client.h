@@ -47,8 +47,6 @@ public:
     uint32_t destroyInstance(PatscanInstance* instance);
 
 private:
-    Kernel& kernel_;
-    Hx2Service& hx2_;
     InstanceService& instances_;
     std::unique_ptr<Module> module_;
     zrExtension* extension_ = nullptr;
