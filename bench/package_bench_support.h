@@ -1,6 +1,7 @@
 // What the package benchmarks share: subjects of a given size with the match
-// at the end, and a direct PCRE2 baseline with the handler's own compiled
-// code and reused match data of its own.
+// at the end, an instance constructed from an expression, and a direct PCRE2
+// baseline with the handler's own compiled code and reused match data of its
+// own.
 #pragma once
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -11,7 +12,21 @@
 #include <cstring>
 #include <string>
 
+#include "session/package_client.h"
+#include "session/session.h"
+
 namespace zrbench {
+
+// Constructs the instance by the package's constructor of this name, from
+// the expression text in encoding `cei`.
+inline void construct(zrhost::Session& session, zrhost::PackageClient& client, PatscanInstance* instance,
+                      const std::u16string& constructor, int32_t cei, const std::string& text) {
+    using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
+    _HX3String* expression = session.newString(cei, 0x7FFFFFFF);
+    session.assign(expression, text, cei);
+    client.method<Construct>(constructor, {ZRRK_HX3STRING})(instance, expression);
+    session.freeString(expression);
+}
 
 // Filler of words with "needle42" at the very end: the engine has to look at
 // every byte. The plain filler is ASCII; the accented one holds Latin-1

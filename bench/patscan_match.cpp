@@ -17,21 +17,17 @@ namespace {
 using zrhost::PackageClient;
 using zrhost::Session;
 
-using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Match = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 using MatchAt = int64_t (*)(PatscanInstance*, uint8_t*, _HX3String*, int64_t, const zrhxIndicator*);
 
 struct Fixture {
     Fixture(int32_t expressionCei, const std::string& expressionText)
-        : session(zrbench::CaseSession::current()), client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
+        : session(zrbench::CaseSession::current()),
+          client(session.kernel(), session.hx2(), session.instances(), ZR_PATSCAN_PATH, "patscan") {
         instance = client.createInstance();
-        auto construct = client.method<Construct>(u"patscan", {ZRRK_HX3STRING});
         match = client.method<Match>(u"match", {ZRRK_HX3STRING});
         matchAt = client.method<MatchAt>(u"match", {ZRRK_HX3STRING, ZRRK_BIGINT});
-        _HX3String* expression = session.newString(expressionCei, 0x7FFFFFFF);
-        session.assign(expression, expressionText, expressionCei);
-        construct(instance, expression);
-        session.freeString(expression);
+        zrbench::construct(session, client, instance, u"patscan", expressionCei, expressionText);
     }
     ~Fixture() { client.destroyInstance(instance); }
 

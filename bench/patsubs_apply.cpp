@@ -19,7 +19,6 @@ namespace {
 using zrhost::PackageClient;
 using zrhost::Session;
 
-using Construct = uint32_t (*)(PatscanInstance*, _HX3String*);
 using Apply = int32_t (*)(PatscanInstance*, uint8_t*, _HX3String*);
 
 constexpr char kExpression[] = "s/needle(\\d+)/pin$1/g";
@@ -38,12 +37,8 @@ struct ApplyCase {
           cei(static_cast<int32_t>(encoding)), text(zrbench::subjectOfSize(static_cast<size_t>(bytes))),
           work(text.size(), '\0'), out(text.size() + 64, '\0') {
         instance = client.createInstance();
-        auto construct = client.method<Construct>(u"patsubs", {ZRRK_HX3STRING});
         apply = client.method<Apply>(u"apply", {ZRRK_HX3STRING});
-        _HX3String* expression = session.newString(20, 0x7FFFFFFF);
-        session.assign(expression, kExpression, 20);
-        construct(instance, expression);
-        session.freeString(expression);
+        zrbench::construct(session, client, instance, u"patsubs", 20, kExpression);
         subject = session.newString(cei, 0x7FFFFFFF);
         // One apply first, so that the object the engine uses is compiled. No
         // object in use means the handler could not apply: both sides fail.
