@@ -63,6 +63,15 @@ Cut cutAt(const ByteReference& ref, std::string_view text, const std::vector<siz
     return {whole, whole ? ends[whole - 1] : 0, (whole < text.size() ? kCut : 0) | (substituted ? kSub : 0)};
 }
 
+// A conversion against ICU's cut of the same text: its outcome, what it
+// took and wrote, and the bytes written.
+void expectCut(const zrhost::Conversion& done, const Cut& cut, const uint8_t* out, std::string_view expected) {
+    ASSERT_EQ(done.outcome, cut.outcome);
+    ASSERT_EQ(done.consumed, cut.whole);
+    ASSERT_EQ(done.written, cut.written);
+    ASSERT_TRUE(std::string_view(reinterpret_cast<const char*>(out), cut.written) == expected.substr(0, cut.written));
+}
+
 struct PathCase {
     ByteBlockPath path;
     const char* name;
@@ -457,14 +466,9 @@ TEST_P(NlsByteTablePathsTest, RandomTextsAtRandomCapacitiesAgainstIcu) {
             uint8_t* in = sourcePages.at(n, true);
             if (n) std::memcpy(in, text.data(), n);
             for (size_t capacity : capacities) {
-                const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
                 uint8_t* out = destinationPages.at(capacity, random() % 4 != 0);
                 const zrhost::Conversion done = zrhost::convert(*e, utf8, in, n, out, capacity, false);
-                ASSERT_EQ(done.outcome, outcome) << "length " << n << " capacity " << capacity;
-                ASSERT_EQ(done.consumed, whole) << "length " << n << " capacity " << capacity;
-                ASSERT_EQ(done.written, written) << "length " << n << " capacity " << capacity;
-                ASSERT_TRUE(std::string_view(reinterpret_cast<char*>(out), written) ==
-                            std::string_view(expected).substr(0, written))
+                ASSERT_NO_FATAL_FAILURE(expectCut(done, cutAt(ref, text, ends, capacity), out, expected))
                     << "length " << n << " capacity " << capacity;
             }
             if (round % 8 != 0) continue;
@@ -474,13 +478,8 @@ TEST_P(NlsByteTablePathsTest, RandomTextsAtRandomCapacitiesAgainstIcu) {
                 if (n) std::memcpy(buffer.data() + margin, text.data(), n);
                 uint8_t* out = buffer.data() + margin + shift;
                 const size_t capacity = random() % 2 ? exact : static_cast<size_t>(random() % (exact + 2));
-                const auto [whole, written, outcome] = cutAt(ref, text, ends, capacity);
                 const zrhost::Conversion done = zrhost::convert(*e, utf8, buffer.data() + margin, n, out, capacity, false);
-                ASSERT_EQ(done.outcome, outcome) << "length " << n << " shift " << shift << " capacity " << capacity;
-                ASSERT_EQ(done.consumed, whole) << "length " << n << " shift " << shift << " capacity " << capacity;
-                ASSERT_EQ(done.written, written) << "length " << n << " shift " << shift << " capacity " << capacity;
-                ASSERT_TRUE(std::string_view(reinterpret_cast<char*>(out), written) ==
-                            std::string_view(expected).substr(0, written))
+                ASSERT_NO_FATAL_FAILURE(expectCut(done, cutAt(ref, text, ends, capacity), out, expected))
                     << "length " << n << " shift " << shift << " capacity " << capacity;
             }
         }
